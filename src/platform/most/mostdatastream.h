@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QByteArray>
+#include <QList>
+
+class QBitArray;
+class QVariant;
+
+/// Reads and writes the payload of a MOST message.
+///
+/// Numbers are big-endian. A string is a coding byte, the text and a terminator, and is written
+/// in UTF-8. A read past the end yields 0 or an empty value and leaves the stream at its end.
+class KIV_PLATFORM_EXPORT MostDataStream
+{
+public:
+    using ReadFunction = void (*)(MostDataStream &, void *);
+    using WriteFunction = void (*)(MostDataStream &, const void *);
+
+    /// Reads \a data from its start. Whatever is written is appended to it.
+    explicit MostDataStream(QByteArray data = {});
+
+    const QByteArray &data() const { return m_data; }
+    int bytesLeft() const { return m_data.size() - m_position; }
+    bool atEnd() const { return bytesLeft() == 0; }
+    /// Whether a read has asked for more than was left.
+    bool hasOverrun() const { return m_overrun; }
+
+    MostDataStream &operator<<(quint8 value);
+    MostDataStream &operator<<(quint16 value);
+    MostDataStream &operator<<(quint32 value);
+    MostDataStream &operator<<(quint64 value);
+    MostDataStream &operator<<(const QString &text);
+    /// Writes whole bytes without a count, the byte with bits 0 to 7 last.
+    MostDataStream &operator<<(const QBitArray &bits);
+    /// Writes the value with the operator of its type, or warns if none is registered.
+    MostDataStream &operator<<(const QVariant &value);
+
+    MostDataStream &operator>>(quint8 &value);
+    MostDataStream &operator>>(quint16 &value);
+    MostDataStream &operator>>(quint32 &value);
+    MostDataStream &operator>>(quint64 &value);
+    MostDataStream &operator>>(QString &text);
+    /// Reads a value of the type that \a value holds, or warns if no operator is registered.
+    MostDataStream &operator>>(QVariant &value);
+
+    /// The next \a count bytes; none if fewer are left.
+    QByteArray readRawData(int count);
+    QByteArray readAll();
+    void writeRawData(const char *bytes, int count);
+    void writeAll(const QByteArray &bytes);
+
+    /// Lets a meta-type travel in requests and signals. A list runs to the end of the payload.
+    /// Numbers, bool, QString, QByteArray, SenderHandle and MostShortByteStream are built in.
+    /// Thread-safe.
+    static void registerStreamOperators(int metaTypeId, ReadFunction read, WriteFunction write,
+                                        bool isList);
+    static bool hasStreamOperators(int metaTypeId);
+    static bool isListType(int metaTypeId);
+
+private:
+    QByteArray m_data;
+    int m_position = 0;
+    bool m_overrun = false;
+};
+
+/// A list is its records back to back, without a count.
+template<typename T>
+MostDataStream &operator<<(MostDataStream &stream, const QList<T> &list)
+{
+    for (const T &record : list)
+        stream << record;
+    return stream;
+}
+
+/// Appends records until the payload ends.
+template<typename T>
+MostDataStream &operator>>(MostDataStream &stream, QList<T> &list)
+{
+    while (!stream.atEnd()) {
+        T record{};
+        stream >> record;
+        list.append(record);
+    }
+    return stream;
+}
+
+/// Adapts the stream operators of \a T for MostDataStream::registerStreamOperators().
+template<typename T>
+struct MostDataStreamHelper
+{
+    static void Read(MostDataStream &stream, void *value) { stream >> *static_cast<T *>(value); }
+    static void Write(MostDataStream &stream, const void *value)
+    {
+        stream << *static_cast<const T *>(value);
+    }
+};
