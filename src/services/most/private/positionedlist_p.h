@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/io/log.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <functional>
+
+// The rules for list properties. A status names a position: 0 for the whole list, and n for the
+// record at index n - 1.
+
+namespace kiv {
+
+constexpr int WholeList = 0;
+
+/// Drops the last record of \a list if its \a tag, the first field on the bus, marks the end.
+template<typename T>
+void dropEndRecord(QList<T> &list, quint16 T::*tag)
+{
+    constexpr quint16 EndTag = 0xFFFF;
+    if (!list.isEmpty() && list.constLast().*tag == EndTag)
+        list.removeLast();
+}
+
+/// Whether a status for a single position holds a record. It is an error if not.
+template<typename T>
+bool hasRecordForPosition(const QList<T> &received)
+{
+    if (received.isEmpty())
+        kivCritical() << "posX is set but data is empty.";
+    return !received.isEmpty();
+}
+
+/// Takes a status into \a held, and returns whether that changed. Records that are \a equal leave
+/// it as it is, and so does a position beyond its end.
+template<typename T, typename Equal = std::equal_to<T>>
+bool mergeInto(QList<T> &held, int position, const QList<T> &received, Equal equal = {})
+{
+    if (position == WholeList) {
+        if (std::equal(held.cbegin(), held.cend(), received.cbegin(), received.cend(), equal))
+            return false;
+        held = received;
+        return true;
+    }
+
+    const int index = position - 1;
+    if (!hasRecordForPosition(received) || index < 0 || index >= held.size()
+        || equal(held.at(index), received.first())) {
+        return false;
+    }
+    held[index] = received.first();
+    return true;
+}
+
+} // namespace kiv
