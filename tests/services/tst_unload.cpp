@@ -1,0 +1,56 @@
+// A host that registers its services and returns from main without cleaning up. The registry
+// deletes them when the application object is already gone; the sanitizers watch it do so.
+
+#include "platform/most/mostservicemanager.h"
+#include "services/dialogstatusservice.h"
+#include "services/most/telephonecontroller.h"
+#include "services/telephoneservice.h"
+#include "simulator/dsi/dsinetwork.h"
+#include "simulator/most/telephoneblock.h"
+#include "support/kivtest.h"
+
+#include <QTimer>
+
+namespace {
+
+int livingServices = 0;
+
+template<typename T>
+T *registered(T *service)
+{
+    ++livingServices;
+    QObject::connect(service, &QObject::destroyed, [] {
+        --livingServices;
+        ServiceFactory::instanceOf("TelephoneService");
+    });
+    ServiceFactory::registerInstance(service);
+    return service;
+}
+
+void checkAtExit()
+{
+    if (livingServices != 0)
+        qFatal("%d services were not deleted exactly once", livingServices);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Before the registry exists, so that it runs after the registry's end.
+    atexit(checkAtExit);
+
+    QCoreApplication application(argc, argv);
+    sim::MostBus bus;
+    const sim::TelephoneBlock block(bus);
+    const sim::DsiNetwork network;
+
+    auto *telephone = registered(new TelephoneService);
+    MostServiceManager::instance()->add(registered(new TelephoneController));
+    registered(new DialogStatusService)->setStatus(DialogStatusService::Status(1));
+    registered(new QTimer(telephone));
+    registered(new QObject(&application));
+    test::settle();
+
+    return telephone->hasNetworkConnection() ? EXIT_SUCCESS : EXIT_FAILURE;
+}

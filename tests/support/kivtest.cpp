@@ -1,0 +1,52 @@
+#include "support/kivtest.h"
+
+#include "platform/dsi/dsiservicemanager.h"
+
+#include <QLoggingCategory>
+
+namespace test {
+
+QByteArray bytes(const QByteArray &spelling)
+{
+    QByteArray result;
+    bool quoted = false;
+    for (const QByteArray &piece : spelling.split('\'')) {
+        const QByteArray digits = piece.simplified().replace(' ', "").toLower();
+        if (!quoted && QByteArray::fromHex(digits).toHex() != digits)
+            qFatal("These are not whole bytes in hexadecimal: %s", piece.constData());
+        result += quoted ? piece : QByteArray::fromHex(digits);
+        quoted = !quoted;
+    }
+    return result;
+}
+
+void settle()
+{
+    class Counter : public QObject
+    {
+    public:
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *) override { return ++events < 0; }
+    } counter;
+
+    QCoreApplication::instance()->installEventFilter(&counter);
+    do {
+        counter.events = 0;
+        if (DsiServiceManager::instance())
+            DsiServiceManager::instance()->flush();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (counter.events > 0);
+}
+
+int run(QObject *testCase, int argc, char **argv)
+{
+    QLoggingCategory::setFilterRules("default.debug=true");
+    QTest::qInit(testCase, argc, argv);
+    LogCapture::install();
+    const int failures = QTest::qRun();
+    QTest::qCleanup();
+    return failures > 0 || LogCapture::sawBrokenConnection() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+} // namespace test

@@ -1,0 +1,33 @@
+#include "support/ownprocess.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+OwnProcess::OwnProcess()
+{
+    fflush(nullptr);
+    m_child = fork();
+    if (!isParent())
+        m_files.emplace();
+}
+
+OwnProcess::~OwnProcess()
+{
+    if (isParent())
+        return;
+
+    m_files.reset();
+    fflush(nullptr);
+    _exit(QTest::currentTestFailed() ? EXIT_FAILURE : EXIT_SUCCESS);
+}
+
+bool OwnProcess::childPassed() const
+{
+    int status = 0;
+    return m_child > 0 && waitpid(pid_t(m_child), &status, 0) == m_child && WIFEXITED(status)
+           && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+} // namespace test
