@@ -1,0 +1,24 @@
+#pragma once
+
+#include "services/network/httpdata.h"
+#include "services/network/private/chunkreader_p.h"
+
+/// Follows the body of a message as it arrives, without keeping it, and tells where it ends.
+class HttpBodyReader
+{
+public:
+    /// Begins with the raw body that \a message holds so far.
+    explicit HttpBodyReader(const HttpData &message);
+
+    void read(const QByteArray &piece);
+
+    /// Whether the last chunk has come, or exactly as many bytes as were announced.
+    bool isComplete() const;
+    /// Whether the receiver of these bytes would still wait for more.
+    bool expectsMore() const;
+
+private:
+    std::optional<ChunkReader> m_chunks;
+    qint64 m_announcedSize;
+    qint64 m_size = 0;
+};
