@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -19,7 +20,10 @@ std::ifstream openItem(const std::string &name)
 
 extern "C" int get_coding(int flag, unsigned int *value)
 {
-    return !(openItem(std::to_string(flag)) >> *value).fail();
+    // Not std::to_string(): it brings a unique symbol, which would keep the library loaded.
+    char name[16];
+    std::snprintf(name, sizeof name, "%d", flag);
+    return !(openItem(name) >> *value).fail();
 }
 
 extern "C" int get_long_vin(char *vin)

@@ -1,4 +1,5 @@
 #include "services/dialogstatusservice.h"
+#include "services/dsi/dsiconnectivityclient.h"
 #include "support/dsipeer.h"
 #include "support/kivtest.h"
 
@@ -67,6 +68,13 @@ private Q_SLOTS:
         };
         addRow("DSpeechOrvRecognizer", dialogStatus, DSI::DataRequest, DSI::REQUEST_NOTIFY,
                0xC0000000, "01000000");
+
+        const Factory connectivity = [] {
+            auto *client = new DsiConnectivityClient;
+            DsiServiceManager::instance()->add(client);
+            return client;
+        };
+        addRow("ACMPlusPlus", connectivity, DSI::DataResponse, DSI::RESULT_REQUEST_ERROR, 0, "");
     }
 
     void comesAndGoesWhileMessagesPourIn()
