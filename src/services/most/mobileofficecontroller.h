@@ -17,8 +17,8 @@ public:
 
     const QList<DeviceMap> &deviceMaps() const { return m_deviceMaps; }
 
-    /// The calls that got their address from the last list of calls or of phones, and no earlier
-    /// ones: read them on callsUpdated().
+    /// The calls that got their address last, and no earlier ones. Any list of phones starts this
+    /// anew, so read them on callsUpdated().
     const QList<Call> &calls() const { return m_calls; }
 
 public Q_SLOTS:
