@@ -1,6 +1,6 @@
 #include "services/pimcontact.h"
 
-#include <QDebug>
+#include "services/private/recordprinter_p.h"
 
 namespace {
 
@@ -45,9 +45,13 @@ bool PimContact::hasPhoneNumber(const QString &number) const
 
 QDebug &operator<<(QDebug &debug, const PimContact &contact)
 {
-    debug.nospace() << "PimContact { id: " << contact.id << ", firstname: " << contact.firstName
-                    << ", lastname: " << contact.lastName << ", cities: " << contact.cities
-                    << ", phonenumbers: " << qUtf8Printable(printed(contact.phoneNumbers))
-                    << ", bluetoothaddress: " << contact.bluetoothAddress << " }";
+    kiv::RecordPrinter(debug.nospace(), "PimContact")
+        .field("id", contact.id)
+        .field("firstname", contact.firstName)
+        .field("lastname", contact.lastName)
+        .field("cities", contact.cities)
+        .field("phonenumbers", qUtf8Printable(printed(contact.phoneNumbers)))
+        .field("bluetoothaddress", contact.bluetoothAddress)
+        .end();
     return debug.space();
 }

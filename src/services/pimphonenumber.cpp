@@ -1,6 +1,6 @@
 #include "services/pimphonenumber.h"
 
-#include <QDebug>
+#include "services/private/recordprinter_p.h"
 
 #include <algorithm>
 
@@ -58,7 +58,9 @@ bool PimPhoneNumber::matches(const QString &wanted) const
 
 QDebug &operator<<(QDebug &debug, const PimPhoneNumber &phoneNumber)
 {
-    debug.nospace() << "PimPhoneNumber { number: " << phoneNumber.number
-                    << ", type: " << phoneNumber.type << " }";
+    kiv::RecordPrinter(debug.nospace(), "PimPhoneNumber")
+        .field("number", phoneNumber.number)
+        .field("type", phoneNumber.type)
+        .end();
     return debug.space();
 }

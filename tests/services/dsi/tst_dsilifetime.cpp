@@ -1,5 +1,7 @@
 #include "services/dialogstatusservice.h"
 #include "services/dsi/dsiconnectivityclient.h"
+#include "services/dsi/dsidynvocabpimclient.h"
+#include "services/persistency/persistency.h"
 #include "support/dsipeer.h"
 #include "support/kivtest.h"
 
@@ -75,6 +77,18 @@ private Q_SLOTS:
             return client;
         };
         addRow("ACMPlusPlus", connectivity, DSI::DataResponse, DSI::RESULT_REQUEST_ERROR, 0, "");
+
+        const Factory phonebooks = [] {
+            auto *client = new DsiDynVocabPimClient;
+            DsiServiceManager::instance()->add(client);
+            return client;
+        };
+        addRow("DSpeechOrvPimDynVocab", phonebooks, DSI::DataResponse, DSI::RESULT_DATA_OK,
+               0xC0000000, "01000000 00000000 2A00000000000000 0700000000000000 01000000");
+
+        const Factory settings = [] { return new Persistency(Persistency::Speech); };
+        addRow("Persistency", settings, DSI::DataResponse, DSI::RESULT_OK, 0x80000000,
+               "01000000 04000000 00000000");
     }
 
     void comesAndGoesWhileMessagesPourIn()
