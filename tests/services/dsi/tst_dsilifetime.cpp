@@ -1,6 +1,7 @@
 #include "services/dialogstatusservice.h"
 #include "services/dsi/dsiconnectivityclient.h"
 #include "services/dsi/dsidynvocabpimclient.h"
+#include "services/dsi/navigationproxy.h"
 #include "services/persistency/persistency.h"
 #include "support/dsipeer.h"
 #include "support/kivtest.h"
@@ -70,6 +71,10 @@ private Q_SLOTS:
         };
         addRow("DSpeechOrvRecognizer", dialogStatus, DSI::DataRequest, DSI::REQUEST_NOTIFY,
                0xC0000000, "01000000");
+
+        const Factory navigation = [] { return new NavigationProxy; };
+        addRow("NavZibPresentationController", navigation, DSI::DataResponse, DSI::RESULT_OK,
+               0x80000007, "04000000 'abc' 00 04000000 'bin' 00");
 
         const Factory connectivity = [] {
             auto *client = new DsiConnectivityClient;
