@@ -1,6 +1,7 @@
 #include "support/kivtest.h"
 
 #include "platform/dsi/dsiservicemanager.h"
+#include "support/ownprocess.h"
 
 #include <QLoggingCategory>
 
@@ -32,7 +33,7 @@ void settle()
     QCoreApplication::instance()->installEventFilter(&counter);
     do {
         counter.events = 0;
-        if (DsiServiceManager::instance())
+        if (!OwnProcess::isCurrent() && DsiServiceManager::instance())
             DsiServiceManager::instance()->flush();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

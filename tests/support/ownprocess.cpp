@@ -5,11 +5,18 @@
 
 namespace test {
 
+namespace {
+
+bool inChild = false;
+
+} // namespace
+
 OwnProcess::OwnProcess()
 {
     fflush(nullptr);
     m_child = fork();
-    if (!isParent())
+    inChild = !isParent();
+    if (inChild)
         m_files.emplace();
 }
 
@@ -21,6 +28,11 @@ OwnProcess::~OwnProcess()
     m_files.reset();
     fflush(nullptr);
     _exit(QTest::currentTestFailed() ? EXIT_FAILURE : EXIT_SUCCESS);
+}
+
+bool OwnProcess::isCurrent()
+{
+    return inChild;
 }
 
 bool OwnProcess::childPassed() const

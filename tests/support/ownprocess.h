@@ -17,6 +17,9 @@ public:
     OwnProcess();
     ~OwnProcess();
 
+    /// Whether this process is such a child.
+    static bool isCurrent();
+
     bool isParent() const { return m_child != 0; }
     /// Waits for the child.
     bool childPassed() const;
@@ -29,8 +32,8 @@ private:
 } // namespace test
 
 /// Runs the rest of the test function in a process of its own. This is for tests that set the
-/// vehicle coding, which the library keeps for the life of a process. The DSI thread does not
-/// survive the fork, so the parent must not have used DSI or test::settle() before.
+/// vehicle coding, which the library keeps for the life of a process. Such a test cannot use
+/// DSI: its thread does not survive the fork, and qemu-arm aborts if the child starts one.
 #define KIV_IN_OWN_PROCESS() \
     const test::OwnProcess ownProcess; \
     if (ownProcess.isParent()) { \
