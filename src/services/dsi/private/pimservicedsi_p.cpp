@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -130,7 +131,7 @@ void PimServiceDsiPrivate::checkOfflineDevice(quint64 deviceId)
 bool PimServiceDsiPrivate::announce(void (PimService::*signal)(qulonglong), quint64 deviceId)
 {
     const QPointer<PimService> service = q_ptr;
-    (q_ptr->*signal)(deviceId);
+    std::invoke(signal, q_ptr, deviceId);
     return !service.isNull();
 }
 
