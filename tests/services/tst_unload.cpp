@@ -3,6 +3,7 @@
 
 #include "platform/most/mostservicemanager.h"
 #include "services/dialogstatusservice.h"
+#include "services/most/auxincontrollerfactory.h"
 #include "services/most/telephonecontroller.h"
 #include "services/telephoneservice.h"
 #include "simulator/dsi/dsinetwork.h"
@@ -15,14 +16,19 @@ namespace {
 
 int livingServices = 0;
 
-template<typename T>
-T *registered(T *service)
+void expectDeletion(QObject *service)
 {
     ++livingServices;
     QObject::connect(service, &QObject::destroyed, [] {
         --livingServices;
         ServiceFactory::instanceOf("TelephoneService");
     });
+}
+
+template<typename T>
+T *registered(T *service)
+{
+    expectDeletion(service);
     ServiceFactory::registerInstance(service);
     return service;
 }
@@ -50,7 +56,15 @@ int main(int argc, char **argv)
     registered(new DialogStatusService)->setStatus(DialogStatusService::Status(1));
     registered(new QTimer(telephone));
     registered(new QObject(&application));
+    auto *auxIn = registered(new AuxInControllerFactory);
+    auxIn->createAuxInControllers();
     test::settle();
+
+    // One set of controllers is withdrawn after the last event, and one is left to the registry.
+    expectDeletion(auxIn->controllerByInstance(AuxInController::Usb1));
+    auxIn->destroyAuxInControllers();
+    auxIn->createAuxInControllers();
+    expectDeletion(auxIn->controllerByInstance(AuxInController::Usb1));
 
     return telephone->hasNetworkConnection() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
