@@ -1,8 +1,11 @@
 // A host that registers its services and returns from main without cleaning up. The registry
 // deletes them when the application object is already gone; the sanitizers watch it do so.
 
+#include "platform/dsi/dsiservicemanager.h"
 #include "platform/most/mostservicemanager.h"
 #include "services/dialogstatusservice.h"
+#include "services/dsi/dsispeechinfoclient.h"
+#include "services/entertainmentservice.h"
 #include "services/most/auxincontrollerfactory.h"
 #include "services/most/telephonecontroller.h"
 #include "services/telephoneservice.h"
@@ -56,6 +59,8 @@ int main(int argc, char **argv)
     registered(new DialogStatusService)->setStatus(DialogStatusService::Status(1));
     registered(new QTimer(telephone));
     registered(new QObject(&application));
+    registered(new EntertainmentService);
+    DsiServiceManager::instance()->add(registered(new DsiSpeechInfoClient));
     auto *auxIn = registered(new AuxInControllerFactory);
     auxIn->createAuxInControllers();
     test::settle();

@@ -1,6 +1,7 @@
 #include "services/dialogstatusservice.h"
 #include "services/dsi/dsiconnectivityclient.h"
 #include "services/dsi/dsidynvocabpimclient.h"
+#include "services/dsi/dsispeechinfoclient.h"
 #include "services/dsi/navigationproxy.h"
 #include "services/persistency/persistency.h"
 #include "support/dsipeer.h"
@@ -90,6 +91,14 @@ private Q_SLOTS:
         };
         addRow("DSpeechOrvPimDynVocab", phonebooks, DSI::DataResponse, DSI::RESULT_DATA_OK,
                0xC0000000, "01000000 00000000 2A00000000000000 0700000000000000 01000000");
+
+        const Factory media = [] {
+            auto *client = new DsiSpeechInfoClient;
+            DsiServiceManager::instance()->add(client);
+            return client;
+        };
+        addRow("DMMZibSpeechInfo", media, DSI::DataResponse, DSI::RESULT_OK, 0x80000002,
+               "01000000 04000000 'abc' 00 03000000 0C000000 00000000");
 
         const Factory settings = [] { return new Persistency(Persistency::Speech); };
         addRow("Persistency", settings, DSI::DataResponse, DSI::RESULT_OK, 0x80000000,

@@ -20,9 +20,15 @@ quint32 SharedFileReader::readNumber()
 
 QByteArray SharedFileReader::readBytes()
 {
+    const std::string_view bytes = readView();
+    return QByteArray(bytes.data(), int(bytes.size()));
+}
+
+std::string_view SharedFileReader::readView()
+{
     const quint32 size = readNumber();
     const char *bytes = take(size);
-    return bytes ? QByteArray(bytes, int(size)) : QByteArray();
+    return bytes ? std::string_view(bytes, size) : std::string_view();
 }
 
 const char *SharedFileReader::take(quint32 size)

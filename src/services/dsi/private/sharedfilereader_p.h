@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <string_view>
+
 /// Reads a file that another component has left in shared memory: little-endian 32-bit numbers,
 /// and byte strings that begin with their length.
 ///
@@ -20,6 +22,8 @@ public:
 
     quint32 readNumber();
     QByteArray readBytes();
+    /// The same without a copy: the result lives as long as the reader.
+    std::string_view readView();
 
     /// Reads a count and calls \a readElement, which must read something, that often; but never
     /// again after an element that was cut short.
