@@ -22,7 +22,7 @@ public:
     /// Inflates the next piece of the \a compressed data and writes the result at once.
     Inflate &operator<<(const QByteArray &compressed);
 
-    /// Whether what was fed so far is sound and whole, and all of it was written.
+    /// Whether the data fed so far is sound and whole, and all of it was written.
     bool succeeded() const;
 
 private:

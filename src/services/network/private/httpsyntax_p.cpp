@@ -39,6 +39,19 @@ QByteArray httpHeaderLines(const QMap<QByteArray, QByteArray> &headers)
     return lines;
 }
 
+QByteArray httpTarget(const QByteArray &target)
+{
+    constexpr quint8 Delete = 0x7F;
+    QByteArray encoded;
+    for (const char byte : target) {
+        if (quint8(byte) <= ' ' || quint8(byte) == Delete)
+            encoded += QByteArray(1, byte).toPercentEncoding();
+        else
+            encoded += byte;
+    }
+    return encoded;
+}
+
 QByteArray httpTrace(const QByteArray &serialised)
 {
     // The body is looked through as well: an error page may quote the request.

@@ -10,15 +10,15 @@ constexpr int HttpLineEndSize = 2;
 constexpr char HttpHeaderEnd[] = "\r\n\r\n";
 constexpr int HttpHeaderEndSize = 4;
 
-/// How much of a peer's header is collected while waiting for its end.
-constexpr int MaxHttpHeaderSize = 1024 * 1024;
-
 bool isSameHeaderName(const QByteArray &one, const QByteArray &other);
 
 /// \a text as exactly one line: without the CR, LF and NUL that it may hold, and ended by CRLF.
 QByteArray httpLine(QByteArray text);
 QByteArray httpHeaderLine(const QByteArray &name, const QByteArray &value);
 QByteArray httpHeaderLines(const QMap<QByteArray, QByteArray> &headers);
+
+/// \a target with its blanks and control characters percent-encoded, and nothing else.
+QByteArray httpTarget(const QByteArray &target);
 
 /// What may be logged of a \a serialised message or header: all but the values of
 /// "Proxy-Authorization", "Cookie" and "Set-Cookie". Every trace of a message goes through here.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "simulator/network/reply.h"
+#include "simulator/network/request.h"
+
+namespace sim {
+
+/// The online service on a good day: what it answers to each of its applications.
+class OnlineService
+{
+public:
+    OnlineService() = delete;
+
+    /// Goes by the end of the request's path, and is 404 for one that it does not know.
+    static Reply answer(const Request &request);
+};
+
+} // namespace sim

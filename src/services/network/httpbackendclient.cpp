@@ -1,0 +1,37 @@
+#include "services/network/httpbackendclient.h"
+
+#include "services/network/private/httpbackendclient_p.h"
+
+HttpBackendClient::HttpBackendClient()
+    : d(std::make_unique<HttpBackendClientPrivate>(this))
+{
+    connect(this, SIGNAL(dataAvailable()), this, SLOT(_q_checkAvailableData()));
+}
+
+HttpBackendClient::~HttpBackendClient() = default;
+
+HttpData HttpBackendClient::createHttpRequest(HttpMethod::Type method, const QString &url) const
+{
+    return d->createHttpRequest(method, url);
+}
+
+void HttpBackendClient::sendRequest(const HttpData &request)
+{
+    sendRawRequest(request.toRawData());
+}
+
+void HttpBackendClient::sendRawRequest(const QByteArray &data)
+{
+    d->replyBuffer.clear();
+    write(data);
+}
+
+void HttpBackendClient::disableReplyProcessing()
+{
+    disconnect(this, SIGNAL(dataAvailable()), this, SLOT(_q_checkAvailableData()));
+}
+
+void HttpBackendClient::_q_checkAvailableData()
+{
+    d->_q_checkAvailableData();
+}

@@ -1,0 +1,217 @@
+#include "support/onlinerig.h"
+
+using namespace test;
+using sim::Reply;
+
+namespace {
+
+constexpr int Patience = 60'000;
+
+struct Rig : OnlineRig
+{
+    explicit Rig(Security security = Tls)
+        : OnlineRig(security)
+    {
+        client->connectToBackend();
+        client->waitForConnected(Patience);
+    }
+
+    void ask(const Reply &reply)
+    {
+        backend.enqueue(reply);
+        client->sendRequest(client->createHttpRequest(HttpMethod::Get, "/x"));
+    }
+
+    /// Blocks until there is a reply or the connection has ended.
+    HttpData awaitReply()
+    {
+        while (replies.isEmpty() && client->waitForReadyRead(Patience)) {}
+        return replies.isEmpty() ? HttpData() : replies.takeFirst().first().value<HttpData>();
+    }
+
+    HttpBackendClient *const client = services->createConnection(OffboardServices::LanguageList);
+    QSignalSpy replies{client, &HttpBackendClient::replyReceived};
+};
+
+} // namespace
+
+class TestHttpBackendClient : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildsRequests()
+    {
+        HttpBackendClient client;
+        const LogCapture log;
+        const auto built = [&](HttpMethod::Type method, const QString &url) {
+            return client.createHttpRequest(method, url).toRawData();
+        };
+        QCOMPARE(built(HttpMethod::Get, "/"), "\r\n\r\n");
+        QVERIFY(log.contains(QtWarningMsg, "No host defined."));
+
+        client.setEndpointAddress("h", 0);
+        QCOMPARE(built(HttpMethod::Get, ""), "\r\n\r\n");
+        QVERIFY(log.contains(QtWarningMsg, "Invalid url"));
+        QCOMPARE(built(HttpMethod::None, "/"), " / HTTP/1.1\r\nHost: h\r\n\r\n");
+
+        client.setEndpointAddress("h\r\nA: 1", 443);
+        QCOMPARE(built(HttpMethod::Get, QString("/%1%3?ä b\r\n\t\x7F") + QChar(0) + "c"),
+                 "GET /%1%3?ä%20b%0D%0A%09%7F%00c HTTP/1.1\r\nHost: hA: 1:443\r\n\r\n");
+
+        client.setProxyCredentials("user", "");
+        client.setExtraHeaders({{"Host", "other"}, {"X", "1"}});
+        QCOMPARE(built(HttpMethod::Post, "/"),
+                 "POST / HTTP/1.1\r\nHost: other\r\nProxy-Authorization: Basic dXNlcjo=\r\n"
+                 "Proxy-Connection: Keep-Alive\r\nX: 1\r\n\r\n");
+
+        client.enableSslConnection();
+        QCOMPARE(built(HttpMethod::Post, "/"), "POST / HTTP/1.1\r\nHost: other\r\nX: 1\r\n\r\n");
+    }
+
+    void showsThePasswordToTheProxyOnly()
+    {
+        for (const Rig::Security security : {Rig::Tls, Rig::Plain}) {
+            const LogCapture log;
+            Rig rig(security);
+
+            rig.ask(Reply::ok("yes"));
+
+            QCOMPARE(rig.awaitReply().body(), "yes");
+            QCOMPARE(rig.backend.receivedBytes().contains("Proxy-"), security == Rig::Plain);
+            QVERIFY(log.count(QtDebugMsg) > 0 && !rig.leaksPassword(log));
+        }
+    }
+
+    void deliversAReplyCutAtAnyByte_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::newRow("length") << QByteArray(
+            "HTTP/1.1 200 OK\r\ncontent-length: 7\r\n\r\n\r\nhello");
+        QTest::newRow("chunked") << Reply::chunked("\r\nhello", 4).bytes;
+    }
+
+    void deliversAReplyCutAtAnyByte()
+    {
+        QFETCH(QByteArray, raw);
+        Rig rig;
+
+        for (int cut = 1; cut < raw.size(); ++cut) {
+            rig.ask(Reply::raw(raw).stalledAt(cut));
+            QVERIFY(rig.client->waitForReadyRead(Patience));
+            const bool lacksOnlyClosingCrLf = raw.endsWith("0\r\n\r\n") && cut >= raw.size() - 2;
+            QCOMPARE(rig.replies.count(), int(lacksOnlyClosingCrLf));
+            rig.backend.resume();
+            QCOMPARE(rig.awaitReply().body(), "\r\nhello");
+
+            // That CRLF is read only now, after the next request was sent.
+            rig.ask(Reply::ok("next"));
+            QCOMPARE(rig.awaitReply().body(), "next");
+        }
+    }
+
+    void collectsALargeReplyWithoutParsingItAgain_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("length") << false;
+        QTest::newRow("chunked") << true;
+    }
+
+    void collectsALargeReplyWithoutParsingItAgain()
+    {
+        QFETCH(bool, chunked);
+        Rig rig;
+        const LogCapture log;
+        const QByteArray body = QByteArray("0123456").repeated(150'000);
+
+        rig.ask((chunked ? Reply::chunked(body, 1000) : Reply::ok(body)).thenClose());
+
+        QVERIFY(rig.awaitReply().body() == body);
+        QVERIFY(log.count(QtDebugMsg, "Reply buffer size:") > 10);
+        QVERIFY(log.count(QtDebugMsg, "Incomplete body") <= 1);
+    }
+
+    void deliversNoBrokenReply_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::newRow("cut short") << Reply::ok("hello").bytes.chopped(1);
+        QTest::newRow("too long") << Reply::ok("hello").bytes + "!";
+        QTest::newRow("bad header") << QByteArray("HTTP/1.1 200 OK\r\nword\r\n\r\n");
+        QTest::newRow("bad chunk") << Reply::chunked("hello", 5).bytes.replace("5\r", "5;\r");
+    }
+
+    void deliversNoBrokenReply()
+    {
+        QFETCH(QByteArray, raw);
+        Rig rig;
+        const LogCapture log;
+
+        rig.ask(Reply::raw(raw).resetAt(raw.size()));
+        QTRY_COMPARE(rig.client->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(rig.replies.count(), 0);
+
+        rig.client->connectToBackend();
+        QVERIFY(rig.client->waitForConnected(Patience));
+        rig.ask(Reply::ok("next"));
+        QCOMPARE(rig.awaitReply().body(), "next");
+    }
+
+    void dropsAnOversizedReply_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("mebibytes");
+        QTest::newRow("header") << QByteArray("HTTP/1.1 200 OK\r\nA: ") << 1;
+        QTest::newRow("body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 67108864\r\n\r\n")
+                              << 64;
+    }
+
+    void dropsAnOversizedReply()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(int, mebibytes);
+        Rig rig(Rig::Plain);
+        const LogCapture log;
+
+        rig.ask(Reply::raw(start + QByteArray(mebibytes * 1024 * 1024, 'x')));
+
+        QVERIFY(!rig.awaitReply().headerComplete);
+        QVERIFY(log.contains(QtWarningMsg, "too large"));
+        QCOMPARE(rig.client->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void letsTheReceiverStartOverInsideTheSignal()
+    {
+        Rig rig;
+        connect(rig.client, &HttpBackendClient::replyReceived, rig.client, [&] {
+            if (rig.replies.count() > 2)
+                return;
+            if (rig.replies.count() == 1)
+                rig.client->disconnectFromBackend();
+            else
+                rig.client->abort();
+            rig.client->connectToBackend();
+            QVERIFY(rig.client->waitForConnected(Patience));
+            rig.ask(Reply::ok("again"));
+        });
+
+        rig.ask(Reply::ok("first"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(rig.replies.count(), 3, Patience);
+        QCOMPARE(rig.backend.acceptedConnections(), 3);
+    }
+
+    void leavesTheBytesToItsOwnerIfAsked()
+    {
+        Rig rig;
+        rig.client->disableReplyProcessing();
+
+        rig.ask(Reply::ok("mine"));
+
+        QVERIFY(rig.client->waitForReadyRead(Patience));
+        QCOMPARE(rig.client->read(), Reply::ok("mine").bytes);
+        QCOMPARE(rig.replies.count(), 0);
+    }
+};
+
+KIV_TEST_MAIN(TestHttpBackendClient)
+#include "tst_httpbackendclient.moc"

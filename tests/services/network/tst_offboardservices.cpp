@@ -1,0 +1,197 @@
+#include "support/onlinerig.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+using namespace test;
+using Application = OffboardServices::Application;
+using Headers = QMap<QByteArray, QByteArray>;
+
+namespace {
+
+constexpr int Patience = 30'000;
+
+NetworkPermission permissionFor(quint16 low, quint16 high)
+{
+    NetworkPermission p;
+    p.proxyAddress = "127.0.0.1";
+    std::tie(p.outgoingPortLow, p.outgoingPortHigh) = {low, high};
+    std::tie(p.urlHost, p.urlPort, p.urlPath) = std::tuple("main", 1, "/%2m");
+    std::tie(p.poiHost, p.poiPort, p.poiPath) = std::tuple("poi", 2, "/p");
+    std::tie(p.msgHost, p.msgPort, p.msgPath) = std::tuple("msg", 3, "/t");
+    p.poiHttps = true;
+    return p;
+}
+
+struct Rig : OffboardServices
+{
+    explicit Rig(quint16 low = 100, quint16 high = 120)
+    {
+        setConnectionDetails(permissionFor(low, high));
+        setTokenWithShortVin("short", "old", "old");
+        setTokenWithLongVin("long", false, "%2hu", "branch");
+    }
+
+    /// The port of the application's client, or 0 if it gets none.
+    int portOf(int application)
+    {
+        const HttpBackendClient *client = createConnection(Application(application));
+        return client ? client->outgoingPort() : 0;
+    }
+};
+
+} // namespace
+
+class TestOffboardServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void waitsForThePermissionAndBothVins()
+    {
+        const LogCapture log;
+        int order[] = {0, 1, 2};
+        do {
+            OffboardServices services;
+            const QSignalSpy announcements(&services, &OffboardServices::newConnectionAvailable);
+            for (const int step : order) {
+                QCOMPARE(announcements.count(), 0);
+                QVERIFY(!services.createConnection(OffboardServices::Statistics));
+                if (step == 0)
+                    services.setConnectionDetails(permissionFor(1, 1));
+                else if (step == 1)
+                    services.setTokenWithShortVin("short", "hu", "");
+                else
+                    services.setTokenWithLongVin("long", false, "hu", "");
+            }
+            QCOMPARE(announcements.count(), 1);
+            QVERIFY(services.createConnection(OffboardServices::Statistics));
+
+            services.setTokenWithShortVin("short", "", "");
+            services.setTokenWithShortVin("short", "hu", "");
+            QCOMPARE(announcements.count(), 2);
+        } while (std::next_permutation(std::begin(order), std::end(order)));
+    }
+
+    void setsUpEachApplication_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("hasBranch");
+
+        QTest::newRow("recognition") << 0 << "main"
+                                     << "/%2m/speech" << true;
+        QTest::newRow("languages") << 1 << "main"
+                                   << "/%2m/language" << false;
+        QTest::newRow("second speech") << 2 << "main"
+                                       << "/%2m/speech" << true;
+        QTest::newRow("points of interest") << 3 << "poi"
+                                            << "/p" << false;
+        QTest::newRow("text to speech") << 4 << "msg"
+                                        << "/t/transcribe" << true;
+        QTest::newRow("hotlines") << 5 << "main"
+                                  << "/%2mstatic/hotlines.json" << false;
+        QTest::newRow("account")
+            << 6 << "poi"
+            << "/p/AccountInfo?HuSwVer=%2hu&SessionID=now&SttProvider=google&Version=2.0"
+               "&DictLangVersion=2.0&ProviderInfoVersion=1.0"
+            << false;
+        QTest::newRow("statistics") << 7 << "main"
+                                    << "/%2m/tracking" << false;
+        for (const int number : {8, 9, 10})
+            QTest::addRow("keywords %d", number) << number << "main"
+                                                 << "/%2m/keywords" << false;
+    }
+
+    void setsUpEachApplication()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, host);
+        QFETCH(QString, target);
+        QFETCH(bool, hasBranch);
+        const sim::FileTree withoutAuthorities;
+        const LogCapture log;
+        const auto application = Application(number);
+        const bool isPoi = host == "poi";
+        Rig rig;
+
+        const HttpBackendClient *client = rig.createConnection(application);
+        Headers headers{
+            {"ORV-VIN", isPoi ? "short" : "long"}, {"ORV-LONGVIN", "long"}, {"HU-Version", "%2hu"}};
+        if (hasBranch)
+            headers.insert("Ombrel-Interface", "branch");
+        QCOMPARE(client->extraHeaders(), headers);
+        QCOMPARE(client->endpointAddress(), host);
+        QCOMPARE(client->endpointPort(), QStringList({"main", "poi", "msg"}).indexOf(host) + 1);
+        QCOMPARE(client->isSslConnection(), isPoi);
+        QCOMPARE(log.contains(QtWarningMsg, "No CA certificates available"), isPoi);
+        QCOMPARE(rig.createRequestUrl(application).replace(QRegularExpression("\\d{13}"), "now"),
+                 target);
+
+        rig.setTokenWithLongVin("faked", true, "new", "");
+        QCOMPARE(rig.createConnection(application)->extraHeaders(), headers);
+        rig.cleanConnection(application);
+        QCOMPARE(rig.createConnection(application)->extraHeaders(),
+                 Headers({{"ORV-VIN", "short"}, {"ORV-LONGVIN", "faked"}, {"HU-Version", "new"}}));
+    }
+
+    void warnsOfWhatItDoesNotKnow()
+    {
+        const LogCapture log;
+        Rig rig;
+
+        QCOMPARE(rig.portOf(11), 0);
+        QCOMPARE(rig.createRequestUrl(Application(11)), QString());
+        QVERIFY(
+            rig.createRequestUrl(OffboardServices::SttAccountInfo).contains("HuSwVer=Unknown&"));
+        rig.freePort(0);
+
+        for (const char *words : {"Unsurpported offboard service:  11", "unknown type.",
+                                  "HU-Version is unknown.", "Unknown owner of 0"})
+            QVERIFY2(log.contains(QtWarningMsg, words), words);
+        QCOMPARE(rig.portOf(0), 100);
+    }
+
+    void sharesOutThePorts()
+    {
+        const LogCapture log;
+        Rig rig(65535, 65534);
+        QCOMPARE(rig.portOf(0), 65534);
+        QCOMPARE(rig.portOf(1), 65535);
+        QCOMPARE(rig.portOf(0), 65534);
+        QCOMPARE(rig.portOf(2), 0);
+        QVERIFY(log.contains(QtCriticalMsg, "All ports in range QPair(65535,65534) are used"));
+
+        rig.setConnectionDetails(permissionFor(65533, 65534));
+        rig.cleanConnection(Application(1));
+        rig.cleanConnection(Application(1));
+        QVERIFY(rig.isPortUsed(65534) && !rig.isPortUsed(65535));
+        QCOMPARE(rig.portOf(1), 65533);
+        QCOMPARE(rig.portOf(2), 65535);
+        QCOMPARE(rig.portOf(3), 0);
+    }
+
+    void canBeDestroyedInsideASignalOfItsClient()
+    {
+        OnlineRig rig;
+        const LogCapture log;
+        OffboardServices *services = rig.services.get();
+        const QPointer client = services->createConnection(OffboardServices::Statistics);
+        bool gotAnother = true;
+        connect(client, &BackendClient::connected, client, [&] { rig.services.reset(); });
+        connect(client, &BackendClient::disconnected, client,
+                [&] { gotAnother = services->createConnection(OffboardServices::Statistics); });
+
+        client->connectToBackend();
+        QVERIFY(!client->waitForConnected(Patience));
+
+        QVERIFY(!rig.services && !gotAnother);
+        settle();
+        QVERIFY(!client);
+        QTRY_COMPARE(rig.backend.openConnections(), 0);
+    }
+};
+
+KIV_TEST_MAIN(TestOffboardServices)
+#include "tst_offboardservices.moc"
