@@ -44,6 +44,12 @@ endfunction()
 # Adds units to a library. A unit is <name>.h, <name>.cpp or both; its header is public unless
 # the name ends in "_p".
 function(kiv_add_units target)
+    # AUTOMOC watches only the list files of the library's own folder, and would miss a new unit.
+    get_target_property(folder ${target} SOURCE_DIR)
+    set_property(DIRECTORY "${folder}" APPEND PROPERTY
+        CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_FILE}"
+    )
+
     foreach(unit IN LISTS ARGN)
         set(stem "${CMAKE_CURRENT_SOURCE_DIR}/${unit}")
         if(EXISTS "${stem}.cpp" OR NOT EXISTS "${stem}.h")
