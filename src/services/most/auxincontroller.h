@@ -162,7 +162,8 @@ public:
     explicit AuxInController(AuxInController::Instance instance);
 
     /// Starts to look for the text in \a dataField of the item whose \a idField holds \a uuid. An
-    /// earlier lookup of the same uuid is dropped.
+    /// earlier lookup of the same uuid is dropped. One that is started while the block is away
+    /// waits for it, and one that is under way when the block leaves fails.
     void requestFieldDataById(const QByteArray &uuid, AuxInController::FilterField dataField,
                               AuxInController::FilterField idField);
     bool hasReply(const QByteArray &uuid) const;
