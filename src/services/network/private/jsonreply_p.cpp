@@ -1,0 +1,24 @@
+#include "services/network/private/jsonreply_p.h"
+
+#include "platform/io/log.h"
+#include "services/network/httpdata.h"
+
+namespace kiv {
+
+QJsonDocument jsonOfReply(const HttpData &reply, bool (QJsonDocument::*isExpected)() const)
+{
+    const QByteArray body = reply.body();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        kivWarning() << "JSON parsing error:" << error.errorString() << body;
+        return {};
+    }
+    if (!(document.*isExpected)()) {
+        kivWarning() << "Invalid JSON array received:" << document;
+        return {};
+    }
+    return document;
+}
+
+} // namespace kiv

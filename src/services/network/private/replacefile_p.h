@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace kiv {
+
+enum class FileReplacement { Done, NotOpened, NotWritten };
+
+/// Puts \a content in the place of the file at the head unit's fixed \a path, in one step: readers
+/// find the old file or the new one, and a failure leaves the old one whole.
+FileReplacement replaceFile(const QString &path, const QByteArray &content);
+
+} // namespace kiv
