@@ -7,7 +7,12 @@
 #include "services/dsi/dsispeechinfoclient.h"
 #include "services/entertainmentservice.h"
 #include "services/most/auxincontrollerfactory.h"
+#include "services/most/datacomipcontroller.h"
 #include "services/most/telephonecontroller.h"
+#include "services/network/hotlinedownloader.h"
+#include "services/network/pttstatistics.h"
+#include "services/network/thirdpartykeywordsdownloader.h"
+#include "services/networkpermissionstracker.h"
 #include "services/telephoneservice.h"
 #include "simulator/dsi/dsinetwork.h"
 #include "simulator/most/telephoneblock.h"
@@ -61,6 +66,12 @@ int main(int argc, char **argv)
     registered(new QObject(&application));
     registered(new EntertainmentService);
     DsiServiceManager::instance()->add(registered(new DsiSpeechInfoClient));
+    registered(new NetworkPermissionsTracker)->start();
+    MostServiceManager::instance()->add(registered(new DataComIpController));
+    registered(new OffboardServices);
+    registered(new PttStatistics)->sendRequest(true);
+    registered(new ThirdPartyKeywordsDownloader)->startDownload();
+    registered(new HotlineDownloader)->timeOut();
     auto *auxIn = registered(new AuxInControllerFactory);
     auxIn->createAuxInControllers();
     test::settle();

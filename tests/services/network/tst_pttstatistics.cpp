@@ -92,12 +92,12 @@ private Q_SLOTS:
     void retriesOnlyWhatWasNotSent()
     {
         Rig rig;
-        rig.online.backend.setRefusing(true);
+        rig.online.backend.setIdentity(rig.online.authority.issue("other.example.com"));
         rig.online.backend.enqueue(Reply::ok().resetAt(5));
         rig.statistics.sendRequest(true);
         QTRY_VERIFY(rig.online.proxy.requests().size() >= 2);
 
-        rig.online.backend.setRefusing(false);
+        rig.online.backend.setIdentity(rig.online.authority.issue(OnlineRig::HostName));
         QTRY_COMPARE(rig.events(), "true");
         rig.statistics.sendRequest(false);
 

@@ -119,7 +119,7 @@ void NetworkPermissionsTrackerMostPrivate::checkCapabilities()
         bits |= NetworkPermissionsTracker::DataConnection;
     if (permission.poiActive && !permission.poiPath.isEmpty() && isZoqLanguage(language))
         bits |= NetworkPermissionsTracker::PoiService;
-    // It is the main URL that counts here, not msgPath; hosts rely on that.
+    // It is the main URL that counts here, not msgPath; hosts may rely on that.
     if (permission.msgActive && !permission.urlPath.isEmpty())
         bits |= NetworkPermissionsTracker::MsgService;
     if (permission.provisioningActive && !permission.urlPath.isEmpty() && isNluLanguage(language))
