@@ -165,7 +165,6 @@ void NetworkPermissionsTrackerMostPrivate::updatePortalAccessData()
     p.msgVersion = provisioning.msgVersion;
     splitUrl(provisioning.url, p.urlHttps, p.urlHost, p.urlPort, p.urlPath);
     splitUrl(provisioning.poiProviderName, p.poiHttps, p.poiHost, p.poiPort, p.poiPath);
-    splitUrl(provisioning.msgProviderName, p.msgHttps, p.msgHost, p.msgPort, p.msgPath);
 
     kivDebug() << "third party provisioning flag is" << provisioning.thirdPartyAlexa;
     if (p.thirdPartyActive != provisioning.thirdPartyAlexa) {
@@ -174,6 +173,7 @@ void NetworkPermissionsTrackerMostPrivate::updatePortalAccessData()
         emit q_ptr->thirdPartyPermissionChanged(p.thirdPartyActive);
     }
 
+    splitUrl(provisioning.msgProviderName, p.msgHttps, p.msgHost, p.msgPort, p.msgPath);
     m_portalDataReady = true;
     checkCapabilities();
     checkPermission(permission);
