@@ -57,8 +57,8 @@ VehicleController::VehicleController()
         m_longVin = m_vin;
     }
     if (!m_vin.isEmpty())
-        emit vinAvailable(m_vin);
-    emit longVinAvailable(m_longVin, m_longVinFaked);
+        emit vinAvailable(m_vin);                     // clazy:exclude=incorrect-emit
+    emit longVinAvailable(m_longVin, m_longVinFaked); // clazy:exclude=incorrect-emit
 
     connect(this, SIGNAL(chassisNumberChanged(QByteArray)), SLOT(cacheVin(QByteArray)));
     connect(this, SIGNAL(connected(quint16)), SLOT(enableNotifications()));
