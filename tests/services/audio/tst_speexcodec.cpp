@@ -5,10 +5,11 @@
 #include "support/kivtest.h"
 #include "support/waveform.h"
 
-#include <QProcess>
 #include <QtEndian>
 
 #include <speex/speex.h>
+
+#include <cstdlib>
 
 using namespace test;
 
@@ -141,8 +142,9 @@ private Q_SLOTS:
         QVERIFY(rig.encode(input));
         QVERIFY(rig.pages().size() > 3);
 
-        QCOMPARE(QProcess::execute("speexdec", {"--quiet", rig.out, kiv::rootedPath("/back.raw")}),
-                 0);
+        // QProcess cannot start a program under qemu-arm.
+        const QString command = "speexdec --quiet '%1' '%2'";
+        QCOMPARE(std::system(qPrintable(command.arg(rig.out, kiv::rootedPath("/back.raw")))), 0);
 
         const QByteArray played = sim::readFile("/back.raw");
         QCOMPARE(played.size(), input.size());
