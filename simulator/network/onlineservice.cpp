@@ -1,5 +1,7 @@
 #include "simulator/network/onlineservice.h"
 
+#include <QCryptographicHash>
+
 namespace sim {
 namespace {
 
@@ -49,6 +51,13 @@ Reply listKeywords(const Request &)
     return Reply::chunked("assistant\ncomputer\n", 8, {"Content-Type: application/octet-stream"});
 }
 
+Reply transcribe(const Request &request)
+{
+    const QByteArray id = QCryptographicHash::hash(request.body, QCryptographicHash::Sha256);
+    return Reply::ok(OnlineService::voiceFor(request.body).toMp3(),
+                     {"Content-Type: audio/mpeg", "Audio-ID: " + id.left(8).toHex()});
+}
+
 struct Route
 {
     const char *pathEnd;
@@ -56,9 +65,13 @@ struct Route
 };
 
 constexpr Route Routes[] = {
-    {"/AccountInfo", describeAccount}, {"/keywords", listKeywords},
-    {"/language", listLanguages},      {"/speech", recognise},
-    {"/tracking", countEvent},         {"static/hotlines.json", listHotlines},
+    {"/AccountInfo", describeAccount},
+    {"/keywords", listKeywords},
+    {"/language", listLanguages},
+    {"/speech", recognise},
+    {"/tracking", countEvent},
+    {"/transcribe", transcribe},
+    {"static/hotlines.json", listHotlines},
 };
 
 } // namespace
@@ -70,6 +83,14 @@ Reply OnlineService::answer(const Request &request)
             return route.answer(request);
     }
     return Reply::status(404);
+}
+
+Tone OnlineService::voiceFor(const QByteArray &sentence)
+{
+    Tone tone;
+    tone.milliseconds = 200 + 20 * qMin(sentence.size(), 200);
+    tone.frequency = 200 + qChecksum(sentence.constData(), sentence.size()) % 1000;
+    return tone;
 }
 
 } // namespace sim
