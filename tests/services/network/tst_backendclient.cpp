@@ -148,6 +148,7 @@ private Q_SLOTS:
 
         QCOMPARE(rig.connect(), trusted);
         rig.client.write(Get);
+        QCOMPARE(rig.client.waitForReadyRead(Patience), trusted);
         rig.client.disconnectFromBackend();
 
         QTRY_COMPARE(rig.backend.openConnections(), 0);
@@ -254,6 +255,10 @@ private Q_SLOTS:
         Rig rig(security());
         const QByteArray data(512 * 1024, 'x');
         QVERIFY(rig.connect());
+        // After one exchange nothing of the handshake is on its way to us, to meet a closed port.
+        rig.client.write(Get);
+        QVERIFY(rig.client.waitForReadyRead(Patience));
+        rig.backend.clearRecords();
 
         rig.client.write(data);
         rig.client.disconnectFromBackend();

@@ -12,9 +12,8 @@ public:
     void clear() { *this = {}; }
 
     int size() const { return m_bytes.size(); }
-    /// The message as it stood when its header ended; an empty one before that.
-    const HttpData &head() const { return m_head; }
-    /// Never true for a message whose header is malformed.
+    /// The message as it stood when its header ended; null before that, and if it is malformed.
+    const HttpData *head() const { return m_body ? &m_head : nullptr; }
     bool isComplete() const;
 
     /// Everything that has arrived, parsed. The buffer is empty afterwards.
