@@ -45,7 +45,7 @@ public:
             proceed();
     }
 
-    void resume()
+    void carryOn()
     {
         if (std::exchange(m_stalled, false))
             proceed();
@@ -133,7 +133,7 @@ void Backend::resume()
 {
     m_server.run([&] {
         for (Connection *connection : QList(m_connections))
-            connection->resume();
+            connection->carryOn();
     });
 }
 
