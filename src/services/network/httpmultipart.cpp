@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 using kiv::HttpLineEnd;
 using kiv::HttpLineEndSize;
 
@@ -15,6 +17,11 @@ constexpr char Dashes[] = "--";
 
 // Each part may be compressed by itself, so the limit on one body does not bound their sum.
 constexpr qint64 MaxDecodedSize = Inflate::MaxOutputSize;
+// The most that one byte of deflate data can stand for.
+constexpr qint64 MaxInflation = 1032;
+// A few kilobytes inflate to millions of parts or headers, each of which takes far more memory than
+// its bytes. A part without headers counts as one line.
+constexpr int MaxHeaderLines = 65536;
 
 class Match
 {
@@ -59,19 +66,33 @@ QByteArray boundaryOf(const HttpData &message)
 
 int findDelimiter(const QByteArray &body, const QByteArray &delimiter, int from)
 {
-    const int position = body.indexOf(delimiter, from);
-    if (position < 0)
-        kivWarning() << "Searching from position" << from << "could not find a boundary";
-    return position;
+    // Not indexOf(): at worst its time is the product of two sizes that the peer chooses.
+    const void *found = memmem(body.constData() + from, body.size() - from, delimiter.constData(),
+                               delimiter.size());
+    if (found)
+        return int(static_cast<const char *>(found) - body.constData());
+    kivWarning() << "Searching from position" << from << "could not find a boundary";
+    return -1;
 }
 
-HttpMultiPart::HttpPart parsePart(const QByteArray &bytes)
+int headerLinesOf(const QByteArray &part)
+{
+    return 1 + part.left(qMax(0, part.indexOf(kiv::HttpHeaderEnd))).count('\n');
+}
+
+/// Adds what it took to decode the part to \a decodedSize.
+HttpMultiPart::HttpPart parsePart(const QByteArray &bytes, qint64 &decodedSize)
 {
     const HttpData message = HttpData::fromRawData(bytes, true, true);
     HttpMultiPart::HttpPart part;
     for (auto entry = message.headers.begin(); entry != message.headers.end(); ++entry)
         part.headers.values.insert(entry.key().toLower(), entry.value());
-    part.data = message.body();
+
+    const std::optional<QByteArray> data = message.decodedBody();
+    part.data = data.value_or(QByteArray());
+    // What fails to inflate may have come a long way before it did.
+    decodedSize +=
+        data ? data->size() : qMin(MaxInflation * message.rawBody.size(), Inflate::MaxOutputSize);
     return part;
 }
 
@@ -79,6 +100,7 @@ bool parseParts(const QByteArray &body, const QByteArray &delimiter,
                 QList<HttpMultiPart::HttpPart> &parts)
 {
     qint64 decodedSize = 0;
+    int headerLines = 0;
     int position = findDelimiter(body, delimiter, 0);
     while (position >= 0) {
         const QByteArray ending = body.mid(position + delimiter.size(), HttpLineEndSize);
@@ -101,8 +123,13 @@ bool parseParts(const QByteArray &body, const QByteArray &delimiter,
         }
 
         // Two delimiters in a row share their line end, which puts the end before the start.
-        parts.append(parsePart(body.mid(start, qMax(0, end - start))));
-        decodedSize += parts.constLast().data.size();
+        const QByteArray bytes = body.mid(start, qMax(0, end - start));
+        headerLines += headerLinesOf(bytes);
+        if (headerLines > MaxHeaderLines) {
+            kivWarning() << "The parts have more than" << MaxHeaderLines << "header lines";
+            return false;
+        }
+        parts.append(parsePart(bytes, decodedSize));
         if (decodedSize > MaxDecodedSize) {
             kivWarning() << "The parts decode to more than" << MaxDecodedSize << "bytes";
             return false;

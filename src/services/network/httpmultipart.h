@@ -96,7 +96,9 @@ public:
     };
 
     /// The parts of \a message, with their header names in lower case and their data decoded.
-    /// False and a default value if it is not well-formed, or decodes to more than 64 MiB.
+    /// False and a default value if it is not well-formed, decodes to more than 64 MiB, or has
+    /// more than 65536 header lines in its parts. A part that cannot be decoded has no data, but
+    /// counts towards the size with all that it might have inflated to.
     static std::pair<bool, HttpMultiPart> fromData(const HttpData &message);
 
     /// The parsed parts whose Content-Disposition has this \a name.

@@ -113,6 +113,19 @@ private Q_SLOTS:
         QTest::newRow("parts that inflate without end")
             << message(deflatedPart(QByteArray(1 << 20, 'x')).repeated(65) + "--abc--")
             << "The parts decode to more than";
+        QTest::newRow("parts that inflate and then fail") << message(
+            (deflatedPart(QByteArray(1 << 20, 'x')).chopped(3) + "\r\n").repeated(65) + "--abc--")
+                                                          << "The parts decode to more than";
+        QTest::newRow("parts without end")
+            << message(QByteArray("--abc\r\n").repeated(65537) + "--abc--") << "header lines";
+        QTest::newRow("headers without end")
+            << message("--abc\r\n" + QByteArray("a:\r\n").repeated(65537) + "\r\n\r\n--abc--")
+            << "header lines";
+        // A search that compares the whole boundary at each position would not end in time.
+        const QByteArray dashes(1 << 20, '-');
+        QTest::newRow("boundary that nearly matches everywhere")
+            << message(dashes.repeated(4), "multipart/form-data; boundary=x" + dashes)
+            << "could not find a boundary";
     }
 
     void refusesMalformedMessage()
