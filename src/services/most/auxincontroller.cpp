@@ -286,8 +286,9 @@ void AuxInController::checkSessionStates(quint16 rowId, quint8, const QList<Sess
 {
     QList<SessionState> changed = states;
     kiv::dropEndRecord(changed, &SessionState::id);
-    for (const SessionState &known : qAsConst(m_sessionStates))
-        changed.removeAll(known);
+    const kiv::RecordSet known(m_sessionStates);
+    const auto isKnown = [&known](const SessionState &state) { return known.contains(state); };
+    changed.erase(std::remove_if(changed.begin(), changed.end(), isKnown), changed.end());
 
     if (rowId == kiv::WholeList || !states.isEmpty())
         kiv::mergeInto(m_sessionStates, rowId, states);

@@ -46,14 +46,16 @@ void MobileOfficeController::updateDeviceMapsList(quint16 position, QList<Device
         return;
 
     const QList<DeviceMap> previous = std::exchange(m_deviceMaps, maps);
+    const kiv::RecordSet before(previous);
+    const kiv::RecordSet now(maps);
     for (const DeviceMap &map : qAsConst(maps)) {
-        if (!previous.contains(map))
+        if (!before.contains(map))
             emit deviceAdded(map);
         m_deviceAddresses.insert(map.id, map.bluetoothAddress);
         kivDebug() << map.id << map.bluetoothAddress.toHex();
     }
     for (const DeviceMap &map : previous) {
-        if (!maps.contains(map))
+        if (!now.contains(map))
             emit deviceRemoved(map);
     }
     addBluetoothAddressForCallList();

@@ -202,6 +202,19 @@ private Q_SLOTS:
         QCOMPARE(car.service->contactsByPhoneNumber("1").size(), 2);
     }
 
+    // A search that compares each match with each would not end in time.
+    void findsAPhonebookFullOfOneName()
+    {
+        Phonebook namesakes;
+        for (int id = 0; id <= 0xFFFF; ++id)
+            namesakes.append({id, "Ann", ""});
+        Car car;
+        car.setPhonebook(1, namesakes);
+        car.setPhonebook(2, namesakes);
+
+        QCOMPARE(car.service->contactsByName("Ann", "").size(), namesakes.size());
+    }
+
     void addressesReachLoadedAndLaterContacts()
     {
         Car car;

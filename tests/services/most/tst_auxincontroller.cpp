@@ -96,6 +96,24 @@ private Q_SLOTS:
         QVERIFY(rig.controller.hasFailed("0a0b"));
     }
 
+    // Comparing each session with each would not end in time.
+    void findsTheChangeInAVeryLongListOfSessions()
+    {
+        Rig rig;
+        rig.lookUp(Querying);
+        rig.block.put(Query, Most::ResultAck, "0002 0009");
+        QList<AuxInController::SessionState> states;
+        for (int i = 0; i < 100000; ++i)
+            states.append({quint16(i % 1000), 5, quint16(i / 1000)});
+        rig.controller.checkSessionStates(0, 0, states);
+
+        for (AuxInController::SessionState &state : states)
+            state.controller = 6;
+        states.append({1, 4, 7, 9, AuxInController::SessionState::ResultsReady});
+        rig.controller.checkSessionStates(0, 0, states);
+        QCOMPARE(rig.block.takeRequests(), QStringList(call(Page, "0003 00000000 0064 0009")));
+    }
+
     void findsItsItemOnTheThirdPage()
     {
         sim::MostBus bus;

@@ -65,12 +65,21 @@ private Q_SLOTS:
         const LogCapture log;
         auto page = decoded<AuxInController::AudioMetaData>("01 83  01 0A 02 'A' 00  00 02 'B' 00");
 
-        QCOMPARE(log.count(QtCriticalMsg, "No function for reading field: 7"), 2);
+        QCOMPARE(log.count(QtCriticalMsg, "No function for reading field: 7"), 1);
         QCOMPARE(page.values.size(), 2);
         QCOMPARE(page.values[Field(1)], QVariantList({"A", "B"}));
 
         page.values[Field(1)].removeLast();
         QCOMPARE(encoded(page), bytes("01 83  01 0A 02 'A' 00  00"));
+    }
+
+    void triesUnknownFieldsInTheFirstRowOnly()
+    {
+        const LogCapture log;
+        const auto page = decoded<AuxInController::AudioMetaData>("05 FF00000001"
+                                                                  + QByteArray("00").repeated(100));
+        QCOMPARE(page.values[Field(0)].size(), 100);
+        QCOMPARE(log.count(QtCriticalMsg), 8);
     }
 
     void endsOnRowsWithoutBytes()

@@ -153,6 +153,21 @@ private Q_SLOTS:
 
         QCOMPARE(rig.calls(call("0007", "01")), "7@a1a2a3a4a5a6");
     }
+
+    // Comparing each phone with each would not end in time.
+    void comparesVeryLongListsOfPhones()
+    {
+        Rig rig;
+        QList<DeviceMap> maps;
+        for (quint32 origin = 0; origin < 60000; ++origin)
+            maps.append({"ABCDEF", origin, 1});
+        rig.controller.updateDeviceMapsList(0, maps);
+        rig.events.clear();
+
+        maps.last().id = 2;
+        rig.controller.updateDeviceMapsList(0, maps);
+        QCOMPARE(rig.events, QStringList({"+2", "-1"}));
+    }
 };
 
 KIV_TEST_MAIN(TestMobileOfficeController)

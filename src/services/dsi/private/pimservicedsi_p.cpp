@@ -211,10 +211,15 @@ QList<PimContact> PimServiceDsiPrivate::contactsByName(const QString &firstName,
 {
     const Lock lock(m_mutex);
     QList<PimContact> found;
-    for (const Phonebook &phonebook : m_phonebooks) {
-        for (const PimContact &contact : phonebook.contacts()) {
+    for (auto phonebook = m_phonebooks.cbegin(); phonebook != m_phonebooks.cend(); ++phonebook) {
+        for (const PimContact &contact : phonebook->contacts()) {
+            // Equal contacts have one id, so they lie in different phonebooks.
+            const auto holdsContact = [&contact](const Phonebook &earlier) {
+                const PimContact *held = earlier.find(contact.id);
+                return held && *held == contact;
+            };
             if (contact.firstName == firstName && contact.lastName == lastName
-                && !found.contains(contact))
+                && std::none_of(m_phonebooks.cbegin(), phonebook, holdsContact))
                 found.append(contact);
         }
     }

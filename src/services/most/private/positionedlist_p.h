@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 // The rules for list properties. A status names a position: 0 for the whole list, and n for the
 // record at index n - 1.
@@ -22,6 +23,26 @@ void dropEndRecord(QList<T> &list, quint16 T::*tag)
     if (!list.isEmpty() && list.constLast().*tag == EndTag)
         list.removeLast();
 }
+
+/// Tells which records a list holds. A status has room for thousands, too many to compare each with
+/// each.
+template<typename T>
+class RecordSet
+{
+public:
+    explicit RecordSet(const QList<T> &list)
+        : m_list(list)
+    {
+        for (const T &record : m_list)
+            m_fields.insert(record.fields());
+    }
+
+    bool contains(const T &record) const { return m_fields.count(record.fields()) != 0; }
+
+private:
+    const QList<T> m_list; ///< What m_fields refers to.
+    std::set<decltype(m_list.first().fields())> m_fields;
+};
 
 /// Whether a status for a single position holds a record. It is an error if not.
 template<typename T>

@@ -147,15 +147,16 @@ MostDataStream &operator>>(MostDataStream &stream, AuxInController::AudioMetaDat
     page.values.clear();
     stream >> page.fields;
 
-    const QVector<FilterField> fields = fieldsOf(page.fields);
-    while (!stream.atEnd()) {
-        for (const FilterField field : fields) {
-            if (const QVariant value = readValue(stream, field); value.isValid())
+    // A field that cannot be read takes no bytes. It is tried in the first row only: a mask has
+    // room for two thousand of them, and a page for tens of thousands of rows.
+    QVector<FilterField> fields = fieldsOf(page.fields);
+    while (!stream.atEnd() && !fields.isEmpty()) {
+        for (const FilterField field : std::exchange(fields, {})) {
+            if (const QVariant value = readValue(stream, field); value.isValid()) {
                 page.values[field].append(value);
+                fields.append(field);
+            }
         }
-        // A row without a field that can be read takes no bytes, and neither would the next.
-        if (page.values.isEmpty())
-            break;
     }
     return stream;
 }
