@@ -121,6 +121,20 @@ private Q_SLOTS:
         QTRY_COMPARE(service.uuidById(64000001, Service::Title), "");
     }
 
+    void overlappingRequestsKeepTheCatalogue()
+    {
+        Rig rig;
+        rig.service.loadDeviceData("ABC");
+        rig.service.loadDeviceData("ABC");
+
+        // The component has written the same files twice before its first answer is read.
+        rig.peer.provide("ABC", {{{"t0", "Air"}}});
+        rig.peer.reportFiles("ABC");
+
+        QCOMPARE(rig.takeEvents(), "loaded ABC, loaded ABC");
+        QCOMPARE(rig.service.nameByUuid("t0", Service::Title, 12), "Air");
+    }
+
     void announcesDevices()
     {
         Rig rig;

@@ -192,6 +192,25 @@ private Q_SLOTS:
         QCOMPARE(car.service->contactsByDeviceId(42), Contacts());
     }
 
+    void overlappingRequestsKeepTheContacts()
+    {
+        Rig rig;
+        rig.tellDevice(42, 1);
+        QVector<DsiMessage> requests;
+        for (int i = 0; i < 2; ++i) {
+            rig.service->loadDeviceData(42);
+            requests.append(rig.peer.lastMessage());
+        }
+
+        // The component has written the one file twice before its first answer is read.
+        sim::writeFile(File42, bytes(Magic) + bytes(Ann));
+        for (const DsiMessage &request : qAsConst(requests))
+            rig.peer.answer(request, Created, sim::dsiPayload(CQZString("0x1 10 0x0")).toHex());
+
+        QCOMPARE(rig.takeEvents(), "connected 42, changed 42, loaded 42, loaded 42");
+        QCOMPARE(rig.service->contactById(7).firstName, "Ann");
+    }
+
     void onlyTheSearchByNameDropsDuplicates()
     {
         Car car;

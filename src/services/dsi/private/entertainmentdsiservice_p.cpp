@@ -1,5 +1,6 @@
 #include "services/dsi/private/entertainmentdsiservice_p.h"
 
+#include "platform/io/fileroot.h"
 #include "services/dsi/private/sharedfilereader_p.h"
 #include "services/most/auxincontroller.h"
 #include "services/servicefactory.h"
@@ -46,12 +47,17 @@ bool checkFitForFileName(const QByteArray &uuid)
     return fit;
 }
 
+QString pathOf(const QByteArray &uuid, const QByteArray &suffix)
+{
+    return QFile::decodeName(SharedFolder + uuid + '.' + suffix);
+}
+
 /// Has \a readContent read what follows the magic of a catalogue file, and deletes the file. One
 /// that is not a catalogue file stays.
 template<typename Reader>
 void consumeFile(const QByteArray &uuid, const QByteArray &suffix, Reader readContent)
 {
-    const QString path = QFile::decodeName(SharedFolder + uuid + '.' + suffix);
+    const QString path = pathOf(uuid, suffix);
     SharedFileReader file(path);
     if (!file.isOpen())
         return;
@@ -95,6 +101,7 @@ void EntertainmentDsiServicePrivate::loadDeviceData(const QByteArray &uuid)
     // The percent sign is part of the name that the media component is given.
     const quint32 idBase = m_provider->deviceInfo(uuid).mostInstanceId * IdsPerInstance;
     m_pendingFiles.insert(uuid);
+    m_openRequests.append(uuid);
     m_provider->requestProvideFile(uuid, SharedFolder + uuid + '%' + QByteArray::number(idBase));
 }
 
@@ -209,10 +216,21 @@ void EntertainmentDsiServicePrivate::checkProvidedFile(const QByteArray &uuid, c
 {
     kivDebug() << uuid << count;
     const QPointer<QObject> alive(this);
-    if (count != 0)
+    const bool wasRequested = m_openRequests.removeOne(uuid);
+    if (count != 0 && wasRequested && hasTakenFiles(uuid))
+        emit q_ptr->deviceDataLoaded(uuid);
+    else if (count != 0)
         _q_loadDeviceData(uuid);
     if (alive)
         m_pendingFiles.remove(uuid);
+}
+
+/// Overlapping requests share their files, so an earlier answer may have taken what a later one
+/// means.
+bool EntertainmentDsiServicePrivate::hasTakenFiles(const QByteArray &uuid) const
+{
+    return !m_pendingFiles.contains(uuid) && m_deviceData.contains(uuid)
+           && !QFile::exists(kiv::rootedPath(pathOf(uuid, "uuid")));
 }
 
 DsiEntertainmentIds EntertainmentDsiServicePrivate::loadCatalogue(const QByteArray &uuid)
@@ -285,6 +303,7 @@ void EntertainmentDsiServicePrivate::removeDevice(const DeviceInfo &device)
         return;
 
     m_deviceData.remove(device.uniqueId);
+    m_openRequests.removeAll(device.uniqueId);
     if (m_pendingFiles.remove(device.uniqueId))
         kivDebug() << "Device disconnected while waiting for file:" << device;
 }

@@ -41,6 +41,7 @@ private:
     static void loadStringsFromFile(const QByteArray &uuid, const QByteArray &name,
                                     PackedStringList &out);
 
+    bool hasTakenFiles(const QByteArray &uuid) const;
     void checkDevice(const DeviceInfo &device);
     void addDevice(const DeviceInfo &device);
     void removeDevice(const DeviceInfo &device);
@@ -51,4 +52,5 @@ private:
     QHash<QByteArray, DsiEntertainmentIds> m_deviceData;
     bool m_initializing = false;
     QSet<QByteArray> m_pendingFiles;
+    QList<QByteArray> m_openRequests; ///< Unlike m_pendingFiles, it names a device once for each.
 };

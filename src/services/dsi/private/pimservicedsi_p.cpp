@@ -1,8 +1,10 @@
 #include "services/dsi/private/pimservicedsi_p.h"
 
+#include "platform/io/fileroot.h"
 #include "platform/io/log.h"
 #include "services/servicefactory.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -143,6 +145,7 @@ QString PimServiceDsiPrivate::filenameForDevice(quint64 deviceId)
 void PimServiceDsiPrivate::loadDeviceData(quint64 deviceId)
 {
     kivDebug() << deviceId;
+    m_takenFiles.remove(deviceId);
     const QList<DvsTableItem> table = dvsTable();
     const Lock lock(m_mutex);
     for (const DvsTableItem &device : table) {
@@ -156,6 +159,8 @@ void PimServiceDsiPrivate::_q_loadDeviceData(quint64 deviceId, const QString &de
     const std::optional<Descriptor> answer = parseDescriptor(descriptor);
     if (!answer) {
         kivWarning() << "Invalid descriptor:" << descriptor;
+    } else if (answer->isReady && hasTakenFile(deviceId)) {
+        emit q_ptr->deviceDataLoaded(deviceId);
     } else if (answer->isReady) {
         loadPhonebook(deviceId, answer->contactCount);
     } else if (answer->mustRetry) {
@@ -166,6 +171,13 @@ void PimServiceDsiPrivate::_q_loadDeviceData(quint64 deviceId, const QString &de
     }
 }
 
+/// Overlapping requests share one file, so an earlier answer may have taken what a later one means.
+bool PimServiceDsiPrivate::hasTakenFile(quint64 deviceId) const
+{
+    return m_takenFiles.contains(deviceId)
+           && !QFile::exists(kiv::rootedPath(filenameForDevice(deviceId)));
+}
+
 void PimServiceDsiPrivate::loadPhonebook(quint64 deviceId, uint announcedCount)
 {
     const auto addressKey = quint32(deviceId);
@@ -173,6 +185,7 @@ void PimServiceDsiPrivate::loadPhonebook(quint64 deviceId, uint announcedCount)
         kivDebug() << "not yet able to set bluetooth address for device: " << deviceId;
 
     Phonebook phonebook = Phonebook::takeFile(filenameForDevice(deviceId));
+    m_takenFiles.insert(deviceId);
     phonebook.setBluetoothAddress(m_bluetoothAddresses.value(addressKey));
     kivDebug() << "Got" << phonebook.contacts().size() << "/" << announcedCount
                << "contact(s) for device" << deviceId;

@@ -50,11 +50,13 @@ private:
     void checkOnlineDevice(const DvsTableItem &device);
     void checkOfflineDevice(quint64 deviceId);
     bool announce(void (PimService::*signal)(qulonglong), quint64 deviceId);
+    bool hasTakenFile(quint64 deviceId) const;
     void loadPhonebook(quint64 deviceId, uint announcedCount);
     quint16 askDevice(Lock &lock, quint64 deviceId, quint16 id) const;
 
     QHash<quint64, quint64> m_deviceVersions; ///< Of the devices that are online.
     QSet<quint64> m_mustRetryDevices;
+    QSet<quint64> m_takenFiles; ///< The devices whose file was read since the last request.
     QHash<unsigned int, QByteArray> m_bluetoothAddresses;
 
     mutable std::mutex m_mutex; ///< Guards all that follows, and is never held during a signal.
