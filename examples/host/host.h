@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/language/language.h"
+#include "platform/records/networkpermission.h"
+
+#include <QObject>
+#include <QVector>
+
+class AbstractMostController;
+
+/// What the library needs of the application that it is linked into. Copy this class.
+///
+/// The services belong to the registry, which deletes them when the process exits. The dialog
+/// finds each one with ServiceFactory::instanceOf<T>().
+class Host : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Creates, registers and connects the services. The speech recogniser will find the online
+    /// backend at the local \a recogniserPort. Create one host, after the QCoreApplication.
+    explicit Host(quint16 recogniserPort);
+
+    /// Lets the services hear from the car. Connect the dialog to their signals first.
+    void start();
+
+    /// The language that the head unit is set to; Language::Unset until it has told.
+    Language language() const { return m_language; }
+
+private:
+    void connectPermission();
+    void connectToken();
+    void connectSpeechProxy(quint16 recogniserPort);
+    void connectThirdParty();
+    void connectVocabularies();
+
+    void setPermission(const NetworkPermission &permission);
+    void setLanguage(Language language);
+    void createKeywordsDownloader();
+    void updateSpeechProxy();
+
+    QVector<AbstractMostController *> m_controllers;
+    NetworkPermission m_permission;
+    Language m_language = Language::Unset;
+};

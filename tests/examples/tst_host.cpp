@@ -1,0 +1,84 @@
+// The example host while the car changes around it. The demo covers the day on which nothing does.
+
+#include "examples/host/host.h"
+#include "services/network/offboardsynthesizer.h"
+#include "simulator/car.h"
+#include "simulator/network/recogniser.h"
+#include "support/kivtest.h"
+
+#include <QLoggingCategory>
+
+using namespace test;
+
+namespace {
+
+constexpr int Patience = 60'000;
+
+} // namespace
+
+class TestHost : public QObject
+{
+    Q_OBJECT
+
+    // The registry takes only one host's services, so the tests share them.
+    sim::Car m_car;
+    std::optional<Host> m_host;
+
+    QByteArray recognition() const
+    {
+        settle();
+        const sim::Recogniser recogniser(m_car.recogniserPort(), "audio");
+        (void)QTest::qWaitFor([&] { return recogniser.isFinished(); }, Patience);
+        return recogniser.result();
+    }
+
+    bool isSpoken() const
+    {
+        settle();
+        auto *synthesizer = ServiceFactory::instanceOf<OffboardSynthesizer>();
+        QSignalSpy finished(synthesizer, &OffboardSynthesizer::singleSentenceFinished);
+        synthesizer->transcribe("Hello.", m_host->language(), {});
+        return (!finished.isEmpty() || finished.wait(Patience)) && finished[0][0] != "";
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_host.emplace(m_car.recogniserPort()).start(); }
+
+    void followsTheLanguage()
+    {
+        QVERIFY(recognition().contains("eng"));
+        m_car.manMachine.setLanguage(Language::German);
+        QVERIFY(recognition().contains("deu"));
+    }
+
+    void comesBackFromATunnel()
+    {
+        m_car.dataConnection.setAvailability(sim::DataConnectionBlock::NoNet);
+        QCOMPARE(recognition(), "");
+        QVERIFY(!isSpoken());
+
+        m_car.dataConnection.setAvailability(sim::DataConnectionBlock::Allowed);
+        QVERIFY(!recognition().isEmpty());
+        QVERIFY(isSpoken());
+    }
+
+    void usesANewProxyPassword()
+    {
+        QVERIFY(isSpoken());
+
+        m_car.world.proxy.requireCredentials("car", "changed");
+        m_car.credentials.setProxy("127.0.0.1", m_car.world.proxy.port(), "car", "changed");
+        m_car.world.backend.closeConnections();
+        settle();
+        QTRY_COMPARE_WITH_TIMEOUT(m_car.world.backend.openConnections(), 0, Patience);
+
+        QVERIFY(!recognition().isEmpty());
+        QVERIFY(isSpoken());
+    }
+
+    // The services outlive the test's message handler.
+    void cleanupTestCase() { QLoggingCategory::setFilterRules("default.debug=false"); }
+};
+
+KIV_TEST_MAIN(TestHost)
+#include "tst_host.moc"
