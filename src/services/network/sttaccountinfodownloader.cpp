@@ -42,6 +42,21 @@ QByteArray requestBody()
     return body;
 }
 
+/// A QDomDocument recurses into nested elements, so the peer would decide how much stack it takes.
+bool isShallowXml(const QByteArray &xml)
+{
+    constexpr int MaxDepth = 100;
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    for (int depth = 0; !reader.atEnd();) {
+        reader.readNext();
+        depth += int(reader.isStartElement()) - int(reader.isEndElement());
+        if (depth > MaxDepth)
+            return false;
+    }
+    return !reader.hasError();
+}
+
 } // namespace
 
 SttAccountInfoDownloader::SttAccountInfoDownloader()
@@ -67,8 +82,9 @@ bool SttAccountInfoDownloader::isRequestNeeded() const
 bool SttAccountInfoDownloader::parse(const HttpData &reply, QByteArray &content)
 {
     kivDebug() << kiv::httpTrace(reply.toRawData());
+    const QByteArray body = reply.body();
     QDomDocument document;
-    if (!document.setContent(reply.body()) || !parse(document)) {
+    if (!isShallowXml(body) || !document.setContent(body) || !parse(document)) {
         kivCritical() << "Invalid format.";
         return false;
     }

@@ -261,6 +261,10 @@ private Q_SLOTS:
         QTest::newRow("account, no set") << Account << account("<lang>de</lang>");
         QTest::newRow("account, no known language")
             << Account << account("<dict_lang_set><lang>xx</lang></dict_lang_set>");
+        QTest::newRow("account, nested 200,000 deep")
+            << Account
+            << account(german + QByteArray("<a>").repeated(200000)
+                       + QByteArray("</a>").repeated(200000));
     }
 
     void refusesAMalformedReply()
