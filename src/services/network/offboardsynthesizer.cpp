@@ -6,6 +6,7 @@
 #include "services/audio/private/receivedmp3_p.h"
 #include "services/network/private/httpsyntax_p.h"
 #include "services/network/private/offboardlink_p.h"
+#include "services/network/private/replacefile_p.h"
 #include "services/network/private/trackersubscription_p.h"
 #include "services/servicefactory.h"
 
@@ -58,22 +59,18 @@ QByteArray audioOf(const HttpData &reply)
     return data;
 }
 
-bool writeNewFile(const QString &path, const QByteArray &data)
+// The path of the file that now holds the data; empty on failure.
+QString writeMp3File(const QString &id, const QByteArray &data)
 {
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        kivWarning() << "Failed to open" << path;
-        return false;
-    }
-    if (file.write(data) != data.size() || !file.flush()) {
-        kivWarning() << "Failed to write" << path << file.errorString();
-        file.close();
-        QFile::remove(path);
-        return false;
+    const QString path = AudioDirectory + id + ".mp3";
+    const kiv::FileReplacement result = kiv::replaceSharedFile(path, data);
+    if (result != kiv::FileReplacement::Done) {
+        const bool opened = result != kiv::FileReplacement::NotOpened;
+        kivWarning() << (opened ? "Failed to write" : "Failed to open") << path;
+        return {};
     }
     kivDebug() << "Succesfully created file:" << path;
-    return true;
+    return kiv::rootedPath(path);
 }
 
 // The path of the MP3 file that now holds the reply's audio; empty on failure.
@@ -92,8 +89,7 @@ QString storeAudio(const HttpData &reply)
         return {};
 
     const QByteArray data = audioOf(reply);
-    const QString path = kiv::rootedPath(AudioDirectory) + id + ".mp3";
-    return !data.isEmpty() && writeNewFile(path, data) ? path : QString();
+    return data.isEmpty() ? QString() : writeMp3File(id, data);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ void ThirdPartyKeywordsDownloader::checkReply(const HttpData &reply)
     QByteArray content;
     if (!parse(reply, content))
         kivWarning() << "Invalid data";
-    else if (Cycle::store(FilePath, content))
+    else if (Cycle::checkStored(FilePath, kiv::replaceSharedFile(FilePath, content)))
         emit fileAvailable();
     emit finished();
 }

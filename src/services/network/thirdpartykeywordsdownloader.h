@@ -13,8 +13,8 @@ class DownloadCycle;
 /// once in its life.
 ///
 /// It starts by itself when that service is provisioned and there is a data connection, and tries
-/// three times within three minutes. Whatever fails leaves the stored file as it was. Use it on
-/// its own thread, which it blocks while it connects.
+/// three times within three minutes. A failed download leaves the stored file as it was, and a
+/// failed write leaves none. Use it on its own thread, which it blocks while it connects.
 class KIV_SERVICES_EXPORT ThirdPartyKeywordsDownloader : public QObject
 {
     Q_OBJECT

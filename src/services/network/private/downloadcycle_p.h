@@ -146,9 +146,9 @@ public:
             setState(Owner::BackendError);
     }
 
-    static bool store(const QString &path, const QByteArray &content)
+    /// Whether the file at \a path was stored. Logs why not.
+    static bool checkStored(const QString &path, kiv::FileReplacement result)
     {
-        const kiv::FileReplacement result = kiv::replaceFile(path, content);
         if (result == kiv::FileReplacement::NotOpened)
             kivCritical() << "Unable to open file for writing" << path;
         else if (result == kiv::FileReplacement::NotWritten)

@@ -59,7 +59,7 @@ bool DownloaderPrivate::isRequestNeeded()
 
 bool DownloaderPrivate::storeDownload(const QByteArray &content) const
 {
-    if (!store(filePath, content))
+    if (!checkStored(filePath, kiv::replaceFile(filePath, content)))
         return false;
 
     // Stored records hold the time of a download as local time, and every other one as UTC.

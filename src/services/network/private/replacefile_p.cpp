@@ -2,6 +2,7 @@
 
 #include "platform/io/fileroot.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace kiv {
@@ -15,6 +16,20 @@ FileReplacement replaceFile(const QString &path, const QByteArray &content)
     // commit() alone overlooks a failure to write what is still buffered.
     const bool written = file.write(content) == content.size() && file.flush() && file.commit();
     return written ? FileReplacement::Done : FileReplacement::NotWritten;
+}
+
+FileReplacement replaceSharedFile(const QString &path, const QByteArray &content)
+{
+    QFile file(rootedPath(path));
+    file.remove();
+    if (!file.open(QIODevice::WriteOnly))
+        return FileReplacement::NotOpened;
+    if (file.write(content) == content.size() && file.flush())
+        return FileReplacement::Done;
+
+    // Not file.remove(), which gives up if the write fails once more as the file is closed.
+    QFile::remove(file.fileName());
+    return FileReplacement::NotWritten;
 }
 
 } // namespace kiv

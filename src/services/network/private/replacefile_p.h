@@ -10,4 +10,8 @@ enum class FileReplacement { Done, NotOpened, NotWritten };
 /// find the old file or the new one, and a failure leaves the old one whole.
 FileReplacement replaceFile(const QString &path, const QByteArray &content);
 
+/// The same for shared memory, where a head unit may not be able to rename a file. The old file
+/// goes first, and a failure leaves none.
+FileReplacement replaceSharedFile(const QString &path, const QByteArray &content);
+
 } // namespace kiv
