@@ -1,0 +1,140 @@
+#include "benchmarks/subjects.h"
+#include "platform/dsi/dsiservicemanager.h"
+#include "platform/io/fileroot.h"
+#include "services/dsi/dsispeechinfoclient.h"
+#include "services/entertainmentservice.h"
+#include "simulator/dsi/mediacomponent.h"
+#include "support/kivtest.h"
+
+#include <QDataStream>
+#include <QDir>
+
+#include <malloc.h>
+
+namespace bench {
+namespace {
+
+using sim::MediaComponent;
+
+constexpr int Rounds = 31;
+constexpr int Titles = 100'000;
+constexpr char Device[] = "stick";
+constexpr quint32 Instance = 12;
+constexpr double MiB = 1024 * 1024;
+
+QVector<MediaComponent::Item> items(const QByteArray &kind, int count)
+{
+    QVector<MediaComponent::Item> list;
+    for (int n = 0; n < count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        list.append({number.rightJustified(16, '0'), "The " + kind + " number " + number});
+    }
+    return list;
+}
+
+QDir folder()
+{
+    return kiv::rootedPath("/dev/shmem");
+}
+
+double filesSize()
+{
+    qint64 size = 0;
+    for (const QFileInfo &file : folder().entryInfoList(QDir::Files))
+        size += file.size();
+    return double(size);
+}
+
+double heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd);
+}
+
+/// Appends the lists of one file: those with a count in front, or a single one without.
+void readLists(const QString &suffix, QList<QByteArrayList> &lists)
+{
+    QFile file(folder().filePath(Device + ('.' + suffix)));
+    file.open(QIODevice::ReadOnly);
+    QDataStream stream(&file);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.skipRawData(sizeof(quint32));
+
+    QByteArrayList list;
+    if (suffix == "uuid") {
+        while ((stream >> list).status() == QDataStream::Ok)
+            lists.append(std::exchange(list, {}));
+        return;
+    }
+    for (QByteArray name; (stream >> name).status() == QDataStream::Ok;)
+        list.append(name);
+    lists.append(list);
+}
+
+Cost readWithDataStream(const MediaComponent::Catalogue &catalogue)
+{
+    enum List { TitleUuids = 1, TitleNames = 6, Count = 11 };
+    MediaComponent::writeFiles(Device, catalogue);
+    QList<QByteArrayList> lists;
+    const Cost cost = timed([&] {
+        for (const char *suffix : {"uuid", "titles", "artists", "albums", "composers", "genres"})
+            readLists(suffix, lists);
+    });
+    // Ours deletes them on the clock. Overwritten files would make it wait for the disk as well.
+    folder().removeRecursively();
+    require(lists.size() == Count
+                && lists[TitleUuids].value(Titles - 1) == catalogue.titles.last().uuid
+                && lists[TitleNames].value(Titles - 1) == catalogue.titles.last().name,
+            "the stream reads every list");
+    return cost;
+}
+
+void verify(const EntertainmentService &service, const MediaComponent::Catalogue &catalogue)
+{
+    const std::pair<EntertainmentService::Tag, MediaComponent::Item> lastItems[] = {
+        {EntertainmentService::Title, catalogue.titles.last()},
+        {EntertainmentService::Artist, catalogue.artists.last()},
+        {EntertainmentService::Album, catalogue.albums.last()},
+        {EntertainmentService::Composer, catalogue.composers.last()},
+        {EntertainmentService::Genre, catalogue.genres.last()},
+    };
+    for (const auto &[tag, item] : lastItems)
+        require(service.nameByUuid(item.uuid, tag, Instance) == item.name, "every list is loaded");
+}
+
+} // namespace
+
+Result catalogue()
+{
+    const MediaComponent::Catalogue content{items("title", Titles), items("artist", 5000),
+                                            items("album", 10'000), items("composer", 2000),
+                                            items("genre", 100)};
+    sim::DsiNetwork network;
+    MediaComponent media(network);
+    test::Registered<DsiSpeechInfoClient> client;
+    DsiServiceManager::instance()->add(&client);
+    media.plugIn(Device, Instance, {});
+    test::settle();
+
+    double held = 0;
+    const auto load = [&] {
+        const EntertainmentService service;
+        MediaComponent::writeFiles(Device, content);
+        const double heapBefore = heapInUse();
+        // Writing the files is the media component's work: ours begins when it has told of them.
+        const Cost cost = timed([&] { emit client.fileProvided(Device, {}, {}, Titles); });
+        held = heapInUse() - heapBefore;
+        verify(service, content);
+        return cost;
+    };
+    Result result = compare(Rounds, load, [&] { return readWithDataStream(content); });
+
+    MediaComponent::writeFiles(Device, content);
+    result.note =
+        QString::asprintf("The loaded catalogue holds %.1f MiB against %.1f MiB of files, "
+                          "ratio %.2f (at most 4).",
+                          held / MiB, filesSize() / MiB, held / filesSize());
+    return result;
+}
+
+} // namespace bench

@@ -1,0 +1,102 @@
+#include "benchmarks/measure.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace bench {
+namespace {
+
+constexpr double Nanosecond = 1e-9;
+
+double busySeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * Nanosecond;
+}
+
+Cost median(std::vector<Cost> costs)
+{
+    const auto medianOf = [&costs](double Cost::*field) {
+        std::sort(costs.begin(), costs.end(),
+                  [field](const Cost &a, const Cost &b) { return a.*field < b.*field; });
+        return costs[costs.size() / 2].*field;
+    };
+    return {medianOf(&Cost::elapsed), medianOf(&Cost::busy)};
+}
+
+} // namespace
+
+Cost timed(const std::function<void()> &work)
+{
+    const double busyBefore = busySeconds();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    const double elapsed = double(timer.nsecsElapsed()) * Nanosecond;
+    return {elapsed, busySeconds() - busyBefore};
+}
+
+Side inBursts(int length, const Side &side)
+{
+    return [length, side] {
+        std::vector<Cost> costs(length);
+        std::generate(costs.begin(), costs.end(), side);
+        return median(costs);
+    };
+}
+
+Result compare(int rounds, const Side &ours, const Side &reference)
+{
+    ours();
+    reference();
+
+    std::vector<Cost> ourCosts;
+    std::vector<Cost> referenceCosts;
+    for (int round = 0; round < rounds; ++round) {
+        ourCosts.push_back(ours());
+        referenceCosts.push_back(reference());
+    }
+    return {median(ourCosts), median(referenceCosts)};
+}
+
+void require(bool condition, const char *expectation)
+{
+    if (!condition)
+        qFatal("The run is broken. Expected: %s", expectation);
+}
+
+void waitUntil(const std::function<bool()> &isDone)
+{
+    while (!isDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void execute(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qFatal("%s has failed: %s", qPrintable(program), process.readAllStandardError().data());
+    }
+}
+
+QString formatDuration(double seconds)
+{
+    return seconds < 1e-3 ? QString::asprintf("%.1f us", seconds * 1e6)
+                          : QString::asprintf("%.1f ms", seconds * 1e3);
+}
+
+QString formatComparison(double ours, double reference)
+{
+    return formatDuration(ours) + " against " + formatDuration(reference) + ", ratio "
+           + QString::number(ours / reference, 'f', 2);
+}
+
+} // namespace bench
