@@ -2,6 +2,8 @@
 
 #include "services/network/private/httpsyntax_p.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int MaxHeaderSize = 1024 * 1024;
@@ -19,34 +21,36 @@ QByteArray withoutLeadingLineEnds(const QByteArray &bytes)
 
 bool HttpBuffer::append(const QByteArray &piece)
 {
-    if (piece.size() > MaxMessageSize - size())
+    if (piece.size() > MaxMessageSize - m_size)
         return false;
-    if (!m_head.headerComplete)
+    if (!m_message.headerComplete)
         return appendToHeader(piece);
 
-    m_bytes += piece;
-    if (m_body)
+    m_size += piece.size();
+    if (m_body) {
+        m_message.rawBody += piece;
         m_body->read(piece);
+    }
     return true;
 }
 
 bool HttpBuffer::appendToHeader(const QByteArray &piece)
 {
-    const int searchFrom = qMax(0, size() - kiv::HttpHeaderEndSize);
+    const int searchFrom = qMax(0, m_size - kiv::HttpHeaderEndSize);
     // A chunked message counts as complete before its closing CRLF, which may turn up here.
-    m_bytes += m_bytes.isEmpty() ? withoutLeadingLineEnds(piece) : piece;
+    m_unparsed += m_unparsed.isEmpty() ? withoutLeadingLineEnds(piece) : piece;
+    m_size = m_unparsed.size();
 
-    const int headerEnd = m_bytes.indexOf(kiv::HttpHeaderEnd, searchFrom);
+    const int headerEnd = m_unparsed.indexOf(kiv::HttpHeaderEnd, searchFrom);
     if (headerEnd < 0)
-        return size() < MaxHeaderSize;
+        return m_size < MaxHeaderSize;
     if (headerEnd + kiv::HttpHeaderEndSize > MaxHeaderSize)
         return false;
 
     // With its length ignored, a message that is not chunked is complete unless it is malformed.
-    m_head = HttpData::fromRawData(m_bytes, false, true);
-    if (m_head.chunked || m_head.bodyComplete)
-        m_body.emplace(m_head);
-    m_parsedSize = size();
+    m_message = HttpData::fromRawData(std::exchange(m_unparsed, {}), false, true);
+    if (m_message.chunked || m_message.bodyComplete)
+        m_body.emplace(m_message);
     return true;
 }
 
@@ -57,8 +61,6 @@ bool HttpBuffer::isComplete() const
 
 HttpData HttpBuffer::take()
 {
-    const HttpData message =
-        isComplete() && m_parsedSize == size() ? m_head : HttpData::fromRawData(m_bytes);
-    clear();
-    return message;
+    m_message.bodyComplete = isComplete();
+    return std::exchange(*this, {}).m_message;
 }

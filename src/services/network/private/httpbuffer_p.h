@@ -2,8 +2,8 @@
 
 #include "services/network/private/httpbodyreader_p.h"
 
-/// Collects a peer's message as it arrives, in a time that is linear in its size: the bytes are
-/// parsed when the header has ended and when the message is taken, never in between.
+/// Collects a peer's message as it arrives, in a time that is linear in its size: the header is
+/// parsed once, and the body grows in the array that is handed on, and is not copied at the end.
 class HttpBuffer
 {
 public:
@@ -11,19 +11,19 @@ public:
     [[nodiscard]] bool append(const QByteArray &piece);
     void clear() { *this = {}; }
 
-    int size() const { return m_bytes.size(); }
-    /// The message as it stood when its header ended; null before that, and if it is malformed.
-    const HttpData *head() const { return m_body ? &m_head : nullptr; }
+    int size() const { return m_size; }
+    /// The message so far; null before its header has ended, and if that is malformed.
+    const HttpData *head() const { return m_body ? &m_message : nullptr; }
     bool isComplete() const;
 
-    /// Everything that has arrived, parsed. The buffer is empty afterwards.
+    /// The message, once it isComplete(). The buffer is empty afterwards.
     HttpData take();
 
 private:
     bool appendToHeader(const QByteArray &piece);
 
-    QByteArray m_bytes;
-    HttpData m_head;
-    int m_parsedSize = 0; ///< How many of the bytes m_head was parsed from.
+    QByteArray m_unparsed; ///< What has arrived, until the header ends.
+    HttpData m_message;
+    int m_size = 0;
     std::optional<HttpBodyReader> m_body;
 };
