@@ -209,6 +209,20 @@ private Q_SLOTS:
         QCOMPARE(rig.client.state(), QAbstractSocket::UnconnectedState);
     }
 
+    void reportsABackendThatRefuses()
+    {
+        Rig rig;
+        const LogCapture log;
+        rig.backend.setRefusing(true);
+
+        QVERIFY(!rig.connect());
+        QCOMPARE(rig.disconnections.count(), 1);
+        QCOMPARE(rig.connections.count(), 0);
+
+        rig.backend.setRefusing(false);
+        QVERIFY(rig.connect());
+    }
+
     void recoversFromBadSettings()
     {
         Rig rig(Rig::Plain);
