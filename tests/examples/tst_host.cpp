@@ -68,12 +68,11 @@ private Q_SLOTS:
 
         m_car.world.proxy.requireCredentials("car", "changed");
         m_car.credentials.setProxy("127.0.0.1", m_car.world.proxy.port(), "car", "changed");
-        m_car.world.backend.closeConnections();
-        settle();
-        QTRY_COMPARE_WITH_TIMEOUT(m_car.world.backend.openConnections(), 0, Patience);
 
         QVERIFY(!recognition().isEmpty());
         QVERIFY(isSpoken());
+        QCOMPARE(m_car.world.proxy.requests().last().header("Proxy-Authorization"),
+                 "Basic " + QByteArray("car:changed").toBase64());
     }
 
     // The services outlive the test's message handler.
