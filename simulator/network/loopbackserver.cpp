@@ -28,7 +28,8 @@ LoopbackServer::LoopbackServer(Acceptor acceptor)
     : m_listener(new Listener(std::move(acceptor)))
 {
     m_listener->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
+    // Not deleteLater(), which does nothing once the application object is gone.
+    QObject::connect(&m_thread, &QThread::finished, [this] { delete m_listener; });
     m_thread.start();
     m_port = run([this] {
         if (!m_listener->listen(QHostAddress::LocalHost))
