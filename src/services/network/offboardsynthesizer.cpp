@@ -21,12 +21,6 @@ constexpr char AudioDirectory[] = "/dev/shmem/";
 constexpr int ReplyTimeoutMs = 6000;
 constexpr int HttpOk = 200;
 
-// After an interim reply the real one is still to come.
-bool leavesConnectionUsable(const HttpData &reply)
-{
-    return reply.statusCode >= HttpOk && !reply.header("Connection").toLower().contains("close");
-}
-
 // The id as it may name a file; empty if it cannot.
 QString audioIdOf(const HttpData &reply)
 {
@@ -307,7 +301,7 @@ void OffboardSynthesizer::checkReply(const HttpData &reply)
         return;
     }
 
-    m_connectionSpent = !leavesConnectionUsable(reply);
+    m_connectionSpent = !kiv::leavesConnectionUsable(reply);
     const QString mp3Path = storeAudio(reply);
     const QPointer<QObject> self = this;
     if (mp3Path.isEmpty())

@@ -13,7 +13,7 @@ class SpeechProxyPrivate;
 ///
 /// It serves one recogniser connection at a time, and a new one displaces the old. The request is
 /// issued again with the vehicle's token and the language, its body is passed on as it arrives, and
-/// the reply ends the recogniser's connection. The backend connection, which comes from the
+/// the final reply ends the recogniser's connection. The backend connection, which comes from the
 /// registered OffboardServices, stays up for the next exchange. If it is lost, the recogniser is
 /// disconnected without a reply. Use the proxy on its own thread.
 class KIV_SERVICES_EXPORT SpeechProxy : public QObject

@@ -213,6 +213,49 @@ private Q_SLOTS:
         QCOMPARE(rig.backend.requests().first().connection, 2);
     }
 
+    void passesAnInterimReplyOn()
+    {
+        Rig rig;
+        const LogCapture log;
+        const QByteArray interim = "HTTP/1.1 100 Continue\r\n\r\n";
+        const Reply reply = Reply::ok("words");
+        rig.backend.enqueue(Reply::raw(interim + reply.bytes).stalledAt(interim.size()));
+
+        Recogniser recogniser(rig, Get);
+        QVERIFY(eventually([&] { return recogniser.bytesAvailable() > 0; }));
+        rig.backend.resume();
+
+        QCOMPARE(recogniser.reply(), interim + reply.bytes);
+    }
+
+    void reusesNoSpentConnection_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("replyHeader");
+        const auto row = [](const char *name, const QByteArray &request, const QByteArray &header) {
+            QTest::newRow(name) << request << header;
+        };
+
+        row("about to be closed", Get, "Connection: Close");
+        row("request behind the request", Get + Get, "A: 1");
+        row("request behind the chunks", HalfUpload + "0\r\n\r\n" + Get, "A: 1");
+    }
+
+    void reusesNoSpentConnection()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, replyHeader);
+        Rig rig;
+        const LogCapture log;
+        rig.backend.setHandler([](const sim::Request &) { return Reply(); });
+        rig.backend.enqueue(Reply::ok("first", {replyHeader}));
+        QVERIFY(Recogniser(rig, request).reply().endsWith("first"));
+
+        const Recogniser next(rig, HalfUpload + "4\r\nnext\r\n");
+        QVERIFY(rig.backendGets("next\r\n"));
+        QCOMPARE(rig.backend.acceptedConnections(), 2);
+    }
+
     void keepsTheReplyWhilePacketsGoOut()
     {
         Rig rig;

@@ -10,6 +10,8 @@ void ChunkReader::read(const QByteArray &piece, QByteArray *data)
     while (position < piece.size() && m_state != Ended && m_state != Broken)
         position +=
             m_chunkRest > 0 ? readChunkData(piece, position, data) : readLine(piece, position);
+    if (m_state == Ended && position < piece.size())
+        m_hasSurplus = true;
 }
 
 int ChunkReader::readChunkData(const QByteArray &piece, int position, QByteArray *data)

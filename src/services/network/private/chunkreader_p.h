@@ -13,6 +13,8 @@ public:
     bool hasLastChunk() const { return m_state == Trailer || m_state == Ended; }
     /// Whether the blank line that follows the last chunk and its trailer fields has come too.
     bool hasEnded() const { return m_state == Ended; }
+    /// Whether bytes have come behind that.
+    bool hasSurplus() const { return m_hasSurplus; }
     /// How many bytes of a line have been read whose end is still to come.
     int openLineSize() const { return m_line.size(); }
 
@@ -26,4 +28,5 @@ private:
     State m_state = Chunks;
     qint64 m_chunkRest = 0; ///< Of the current chunk's data and the CRLF behind it.
     QByteArray m_line;
+    bool m_hasSurplus = false;
 };

@@ -20,7 +20,7 @@ bool HttpBodyReader::isComplete() const
     return m_chunks ? m_chunks->hasLastChunk() : m_size == m_announcedSize;
 }
 
-bool HttpBodyReader::expectsMore() const
+bool HttpBodyReader::hasEndedExactly() const
 {
-    return m_chunks ? !m_chunks->hasEnded() : m_size < m_announcedSize;
+    return m_chunks ? m_chunks->hasEnded() && !m_chunks->hasSurplus() : isComplete();
 }

@@ -14,8 +14,8 @@ public:
 
     /// Whether the last chunk has come, or exactly as many bytes as were announced.
     bool isComplete() const;
-    /// Whether the receiver of these bytes would still wait for more.
-    bool expectsMore() const;
+    /// Whether these bytes are the whole body, with its closing line and with nothing behind it.
+    bool hasEndedExactly() const;
 
 private:
     std::optional<ChunkReader> m_chunks;

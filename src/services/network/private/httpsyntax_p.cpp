@@ -1,5 +1,7 @@
 #include "services/network/private/httpsyntax_p.h"
 
+#include "services/network/httpdata.h"
+
 #include <algorithm>
 
 namespace kiv {
@@ -50,6 +52,16 @@ QByteArray httpTarget(const QByteArray &target)
             encoded += byte;
     }
     return encoded;
+}
+
+bool isInterimReply(const HttpData &reply)
+{
+    return reply.statusCode / 100 == 1;
+}
+
+bool leavesConnectionUsable(const HttpData &reply)
+{
+    return reply.statusCode >= 200 && !reply.header("Connection").toLower().contains("close");
 }
 
 QByteArray httpTrace(const QByteArray &serialised)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QMap>
 
+class HttpData;
+
 namespace kiv {
 
 constexpr char HttpLineEnd[] = "\r\n";
@@ -19,6 +21,11 @@ QByteArray httpHeaderLines(const QMap<QByteArray, QByteArray> &headers);
 
 /// \a target with its blanks and control characters percent-encoded, and nothing else.
 QByteArray httpTarget(const QByteArray &target);
+
+/// Whether the real reply is still to come, as it is after "100 Continue".
+bool isInterimReply(const HttpData &reply);
+/// Whether the next request may follow the \a reply on the same connection.
+bool leavesConnectionUsable(const HttpData &reply);
 
 /// What may be logged of a \a serialised message or header: all but the values of
 /// "Proxy-Authorization", "Cookie" and "Set-Cookie". Every trace of a message goes through here.

@@ -276,13 +276,18 @@ void SpeechProxyPrivate::_q_forwardDataToClient(const HttpData &reply)
     if (reply.statusCode != 200)
         kivDebug() << "Invalid reply:" << reply.statusLine;
 
+    if (client && kiv::isInterimReply(reply)) {
+        client->write(data);
+        return;
+    }
     if (client)
         sendAndDisconnect(takeClient(), data);
     else
         kivWarning() << "client is Null";
 
-    // After an early reply the backend would take the next request for the rest of this one.
-    if (awaitingReply() && upload->expectsMore())
+    // After too short an upload the backend would take the next request for the rest of it, and
+    // after too long a one its reply to the surplus would reach the next recogniser.
+    if (awaitingReply() && !(upload->hasEndedExactly() && kiv::leavesConnectionUsable(reply)))
         _q_endpointReset();
     upload.reset();
 }
