@@ -37,7 +37,6 @@
 #include "services/persistency/persistency.h"
 #include "services/pimservice.h"
 #include "services/radioservice.h"
-#include "services/servicefactory.h"
 #include "services/systemsettings.h"
 #include "services/telephoneservice.h"
 
@@ -49,12 +48,6 @@ Service *create(Arguments... arguments)
     auto *service = new Service(arguments...);
     ServiceFactory::registerInstance(service);
     return service;
-}
-
-template<typename Service>
-Service *the()
-{
-    return ServiceFactory::instanceOf<Service>();
 }
 
 } // namespace

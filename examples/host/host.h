@@ -2,16 +2,24 @@
 
 #include "platform/language/language.h"
 #include "platform/records/networkpermission.h"
+#include "services/servicefactory.h"
 
 #include <QObject>
 #include <QVector>
 
 class AbstractMostController;
 
+/// The registered object of a class, or null.
+template<typename Service>
+Service *the()
+{
+    return ServiceFactory::instanceOf<Service>();
+}
+
 /// What the library needs of the application that it is linked into. Copy this class.
 ///
 /// The services belong to the registry, which deletes them when the process exits. The dialog
-/// finds each one with ServiceFactory::instanceOf<T>().
+/// finds each one with the<Service>().
 class Host : public QObject
 {
     Q_OBJECT

@@ -15,7 +15,6 @@
 #include "services/persistency/persistency.h"
 #include "services/pimservice.h"
 #include "services/radioservice.h"
-#include "services/servicefactory.h"
 #include "services/systemsettings.h"
 #include "simulator/audio/tone.h"
 #include "simulator/car.h"
@@ -24,12 +23,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-template<typename Service>
-Service *the()
-{
-    return ServiceFactory::instanceOf<Service>();
-}
 
 QString describe(const PimContact &contact)
 {
@@ -288,9 +281,9 @@ bool Story::enterDestination()
     const auto town = [](const QString &name) { return place(sim::NavigationBlock::Town, name); };
 
     auto *navigation = the<NavigationStdController>();
-    const QObject scope;
     bool isWindowOpen = false;
     bool hasResults = false;
+    const QObject scope;
     connect(navigation, &NavigationStdController::locationInputResultListChanged, &scope,
             [&] { isWindowOpen = true; });
     connect(navigation, &NavigationStdController::inputResultListChanged, &scope,

@@ -10,7 +10,7 @@ class Downloader;
 class Host;
 
 namespace sim {
-class Car;
+struct Car;
 }
 
 /// Plays the part of the speech dialog: it uses the host's services, and says what came of it.

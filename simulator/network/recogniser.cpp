@@ -7,7 +7,8 @@ namespace sim {
 
 Recogniser::Recogniser(quint16 port, const QByteArray &audio)
 {
-    QObject::connect(&m_socket, &QIODevice::readyRead, [this] { m_reply += m_socket.readAll(); });
+    QObject::connect(&m_socket, &QIODevice::readyRead, &m_socket,
+                     [this] { m_reply += m_socket.readAll(); });
     m_socket.setProxy(QNetworkProxy::NoProxy);
     m_socket.connectToHost(QHostAddress::LocalHost, port);
     m_socket.write("POST / HTTP/1.1\r\nHost: localhost\r\nContent-Type: audio/L16\r\n");

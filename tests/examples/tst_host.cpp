@@ -35,7 +35,7 @@ class TestHost : public QObject
     bool isSpoken() const
     {
         settle();
-        auto *synthesizer = ServiceFactory::instanceOf<OffboardSynthesizer>();
+        auto *synthesizer = the<OffboardSynthesizer>();
         QSignalSpy finished(synthesizer, &OffboardSynthesizer::singleSentenceFinished);
         synthesizer->transcribe("Hello.", m_host->language(), {});
         return (!finished.isEmpty() || finished.wait(Patience)) && finished[0][0] != "";

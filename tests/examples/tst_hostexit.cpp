@@ -102,13 +102,13 @@ int main(int argc, char **argv)
         expectDeletion(className);
 
     const sim::Recogniser recogniser(car->recogniserPort(), "audio");
-    ServiceFactory::instanceOf<PttStatistics>()->sendRequest(true);
+    the<PttStatistics>()->sendRequest(true);
     waitForRequests(backend, Downloads + 2);
-    ServiceFactory::instanceOf<OffboardSynthesizer>()->transcribe("One. Two.", host.language(), {});
+    the<OffboardSynthesizer>()->transcribe("One. Two.", host.language(), {});
     waitForRequests(backend, Downloads + 3);
 
     // The DSI thread and the event queue are left with work, too.
-    ServiceFactory::instanceOf<PimService>()->loadDeviceData(sim::Car::PhoneId);
+    the<PimService>()->loadDeviceData(sim::Car::PhoneId);
     car->persistency.collect();
     car->manMachine.setLanguage(Language::German);
 
