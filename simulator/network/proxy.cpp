@@ -22,6 +22,7 @@ public:
     {
         m_client.setSocketDescriptor(descriptor);
         m_client.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_proxy.m_connections.append(this);
         m_backend.setProxy(QNetworkProxy::NoProxy);
         connect(&m_client, &QIODevice::readyRead, this, &Connection::receive);
         connect(&m_client, &QAbstractSocket::disconnected, this, [this] { end(m_backend); });
@@ -33,6 +34,13 @@ public:
     {
         m_client.disconnect(this);
         m_backend.disconnect(this);
+        m_proxy.m_connections.removeOne(this);
+    }
+
+    void resetIfFrom(quint16 sourcePort)
+    {
+        if (m_client.peerPort() == sourcePort)
+            resetConnection(m_client);
     }
 
 private:
@@ -128,6 +136,14 @@ void Proxy::requireSourcePorts(quint16 low, quint16 high)
 void Proxy::setTunnelReply(const QByteArray &reply)
 {
     m_server.run([&] { m_tunnelReply = reply; });
+}
+
+void Proxy::resetConnectionFrom(quint16 sourcePort)
+{
+    m_server.run([&] {
+        for (Connection *connection : qAsConst(m_connections))
+            connection->resetIfFrom(sourcePort);
+    });
 }
 
 QList<Request> Proxy::requests() const

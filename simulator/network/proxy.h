@@ -23,6 +23,9 @@ public:
     /// What it says when a tunnel stands. With an empty \a reply it leaves the client waiting.
     void setTunnelReply(const QByteArray &reply);
 
+    /// Resets the connection from \a sourcePort. A backend's reset is passed on as a plain close.
+    void resetConnectionFrom(quint16 sourcePort);
+
     /// The header of each connection's first request, admitted or not.
     QList<Request> requests() const;
     void clearRecords();
@@ -38,6 +41,7 @@ private:
     QByteArray m_tunnelReply = "HTTP/1.1 200 Connection established\r\n\r\n";
     QList<Request> m_requests;
     int m_acceptedConnections = 0;
+    QList<Connection *> m_connections;
     LoopbackServer m_server;
 };
 

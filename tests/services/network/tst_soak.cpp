@@ -39,7 +39,8 @@ constexpr int AllowedStandstills = 5;
 enum Fate {
     Answered,
     Late, ///< The whole reply, but only after the requester has given up.
-    Reset,
+    ResetByBackend,
+    ResetByProxy,
     Cut,
     GarbledMessage,
     GarbledContent,
@@ -89,8 +90,9 @@ Exchange hit(QRandomGenerator &random, int number, const Reply &sound)
     const Reply whole = Reply::raw(sound.bytes);
     switch (random.bounded(6)) {
     case 0:
+        return {ResetByBackend, whole.resetAt(position)};
     case 1:
-        return {Reset, whole.resetAt(position)};
+        return {ResetByProxy, Reply::raw(whole.bytes.left(qMax(1, position)))};
     case 2:
     case 3:
         return {Cut, whole.cutAt(position)};
@@ -128,21 +130,15 @@ class User : public QObject
 public:
     User(OnlineRig &online, OffboardServices::Application application, QVector<Exchange> exchanges)
         : m_exchanges(std::move(exchanges))
+        , m_online(online)
+        , m_client(online.services->createConnection(application))
     {
-        const auto giveUpLater = [this, &online](int number) {
-            QTimer::singleShot(0, this, [this, &online, number] {
-                if (number == m_current)
-                    giveUp();
-                online.backend.resume();
-            });
-        };
-        m_onStall = giveUpLater;
-        connect(online.services->createConnection(application), &BackendClient::dataAvailable, this,
-                [this, giveUpLater] {
-                    const int number = m_lastAsked;
-                    if (number >= 0 && m_exchanges[number].fate == GarbledMessage)
-                        giveUpLater(number);
-                });
+        connect(m_client, &BackendClient::dataAvailable, this, [this] {
+            const int number = m_lastAsked;
+            const Fate fate = m_exchanges.value(number).fate;
+            if (fate == GarbledMessage || fate == ResetByProxy)
+                endWaitLater(number);
+        });
     }
 
     /// Runs on the backend's thread. The body of a request begins with its number.
@@ -151,7 +147,7 @@ public:
         const int number = request.body.split('!').constFirst().toInt();
         m_lastAsked = number;
         if (m_exchanges.at(number).fate == Late)
-            m_onStall(number);
+            endWaitLater(number);
         return m_exchanges.at(number).reply;
     }
 
@@ -184,7 +180,20 @@ protected:
     QElapsedTimer m_clock;
 
 private:
-    std::function<void(int)> m_onStall;
+    /// For an exchange that would only end with a time-out.
+    void endWaitLater(int number)
+    {
+        QTimer::singleShot(0, this, [this, number] {
+            if (number == m_current && m_exchanges[number].fate == ResetByProxy)
+                m_online.proxy.resetConnectionFrom(m_client->outgoingPort());
+            else if (number == m_current)
+                giveUp();
+            m_online.backend.resume();
+        });
+    }
+
+    OnlineRig &m_online;
+    const BackendClient *const m_client;
     std::atomic<int> m_lastAsked{-1};
     int m_roundEnd = 0;
 };
