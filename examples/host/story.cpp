@@ -168,12 +168,14 @@ bool Story::keep(const QString &wavFile, const QString &sentence, int number)
     if (seconds == 0)
         return fail(QString("\"%1\" was not spoken").arg(sentence));
 
-    const QString path = m_outputFolder.absoluteFilePath(QString("sentence-%1.wav").arg(number));
+    // Named as the user named the folder, so the path works where the demo was started.
+    const QString path =
+        QDir::cleanPath(m_outputFolder.filePath(QString("sentence-%1.wav").arg(number)));
     QFile::remove(path);
     if (!QDir().mkpath(m_outputFolder.path()) || !QFile::rename(wavFile, path))
         return fail("cannot write " + path);
     say(QString("\"%1\" is %2 s of audio in %3")
-            .arg(sentence, QString::number(seconds, 'f', 2), QDir::cleanPath(path)));
+            .arg(sentence, QString::number(seconds, 'f', 2), path));
     return true;
 }
 
