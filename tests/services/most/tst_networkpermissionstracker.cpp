@@ -267,6 +267,22 @@ private Q_SLOTS:
         QCOMPARE(rig.permissions.count(), 4);
     }
 
+    void logsAndPassesOnOnlyAChange()
+    {
+        Rig rig;
+        const LogCapture log;
+        const QSignalSpy changes(&rig.provisioningController, SIGNAL(portalAccessDataChanged()));
+
+        rig.provision({{"url", "http://host/main"}});
+        rig.provision({{"url", "http://host/main"}});
+
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(
+            log.count(QtDebugMsg,
+                      "PortalAccessDataStatus  { Entry: \"url\"; Value: \"http://host/main\" }"),
+            1);
+    }
+
     void reportsEveryChangeOfTheCapabilities()
     {
         TrackerRig rig;
