@@ -298,11 +298,16 @@ private Q_SLOTS:
         rig.tracker.updateCapabilities();
         rig.dataConnection.setAvailability(sim::DataConnectionBlock::RoamingDenied);
         rig.dataConnection.setAvailability(sim::DataConnectionBlock::Allowed);
+        settle();
+        rig.tracker.setLanguage(Language::Dutch);
+        QCOMPARE(changes.count(), 5);
+        rig.tracker.setLanguage(Language::Dutch);
+        rig.tracker.setLanguage(Language::German);
         rig.setSpeechActive(true);
         rig.setSpeechActive(false);
 
-        QCOMPARE(changes, QList<QVariantList>({{0xE}, {0xF}, {0xE}, {0xF}, {0x7}}));
-        QCOMPARE(connectivity.reportCount(), 5);
+        QCOMPARE(changes, QList<QVariantList>({{0xE}, {0xF}, {0xE}, {0xF}, {0x7}, {0xF}, {0x7}}));
+        QTRY_COMPARE(connectivity.reportCount(), 7);
     }
 
     void survivesAStopFromItsOwnSignal()
