@@ -103,6 +103,31 @@ private Q_SLOTS:
         QVERIFY(log.contains(QtDebugMsg, R"((3) 32 "abcd")"));
     }
 
+    void listensToNothingUntilStarted()
+    {
+        Rig rig;
+        NetworkPermissionsTracker idle;
+        const QSignalSpy changes(&idle, SIGNAL(capabilitiesChanged(quint16)));
+        const QSignalSpy permissions(&idle, SIGNAL(permissionAvailable(NetworkPermission)));
+        rig.sendGrant(grant("01"));
+        rig.sendCredentials();
+        rig.provision({{"active", "1"}, {"url", "http://host/main"}, {"third_party_alexa", "1"}});
+
+        idle.setLanguage(Language::German);
+        QCOMPARE(idle.currentCapabilities(), 0);
+        QVERIFY(idle.permission() == NetworkPermission());
+        QVERIFY(!idle.isOffboardTtsActive() && !idle.isThirdPartyActive());
+        QVERIFY(rig.tracker.isThirdPartyActive());
+
+        // Once started, it learns of each source from its next change only.
+        idle.start();
+        QCOMPARE(idle.currentCapabilities(), 0);
+        rig.sendGrant(grant("01", "00", "30000-30001"));
+        QCOMPARE(idle.currentCapabilities(), 0x1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(permissions.count(), 0);
+    }
+
     void keepsOnlyTheGrantOfSpeech()
     {
         Rig rig;
