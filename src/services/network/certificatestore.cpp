@@ -3,7 +3,7 @@
 #include "services/network/private/certificatestore_p.h"
 
 CertificateStore::CertificateStore()
-    : d(std::make_unique<CertificateStorePrivate>())
+    : d(std::make_unique<CertificateStorePrivate>(this))
 {
     d->initialize();
 }

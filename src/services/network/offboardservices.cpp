@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -230,7 +231,8 @@ void OffboardServices::setConnectionDetails(const NetworkPermission &permission)
     m_permission = permission;
     m_freePorts.clear();
     const auto [low, high] = std::minmax(permission.outgoingPortLow, permission.outgoingPortHigh);
-    for (int port = low; port <= high; ++port) {
+    // No connection can leave from port 0, and a client that was given it would keep it.
+    for (int port = qMax<int>(1, low); port <= high; ++port) {
         if (!isPortUsed(port))
             m_freePorts.append(port);
     }
@@ -257,7 +259,7 @@ void OffboardServices::setTokenWithShortVin(const QByteArray &vin, const QByteAr
 void OffboardServices::freePort(int port)
 {
     kivDebug() << port;
-    if (port == 0)
+    if (port <= 0 || port > std::numeric_limits<quint16>::max())
         kivWarning() << "Unknown owner of" << port;
     else
         m_freePorts.append(port);

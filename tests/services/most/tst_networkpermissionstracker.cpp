@@ -103,6 +103,31 @@ private Q_SLOTS:
         QVERIFY(log.contains(QtDebugMsg, R"((3) 32 "abcd")"));
     }
 
+    void listensToNothingUntilStarted()
+    {
+        Rig rig;
+        NetworkPermissionsTracker idle;
+        const QSignalSpy changes(&idle, SIGNAL(capabilitiesChanged(quint16)));
+        const QSignalSpy permissions(&idle, SIGNAL(permissionAvailable(NetworkPermission)));
+        rig.sendGrant(grant("01"));
+        rig.sendCredentials();
+        rig.provision({{"active", "1"}, {"url", "http://host/main"}, {"third_party_alexa", "1"}});
+
+        idle.setLanguage(Language::German);
+        QCOMPARE(idle.currentCapabilities(), 0);
+        QVERIFY(idle.permission() == NetworkPermission());
+        QVERIFY(!idle.isOffboardTtsActive() && !idle.isThirdPartyActive());
+        QVERIFY(rig.tracker.isThirdPartyActive());
+
+        // Once started, it learns of each source from its next change only.
+        idle.start();
+        QCOMPARE(idle.currentCapabilities(), 0);
+        rig.sendGrant(grant("01", "00", "30000-30001"));
+        QCOMPARE(idle.currentCapabilities(), 0x1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(permissions.count(), 0);
+    }
+
     void keepsOnlyTheGrantOfSpeech()
     {
         Rig rig;
@@ -267,6 +292,22 @@ private Q_SLOTS:
         QCOMPARE(rig.permissions.count(), 4);
     }
 
+    void logsAndPassesOnOnlyAChange()
+    {
+        Rig rig;
+        const LogCapture log;
+        const QSignalSpy changes(&rig.provisioningController, SIGNAL(portalAccessDataChanged()));
+
+        rig.provision({{"url", "http://host/main"}});
+        rig.provision({{"url", "http://host/main"}});
+
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(
+            log.count(QtDebugMsg,
+                      "PortalAccessDataStatus  { Entry: \"url\"; Value: \"http://host/main\" }"),
+            1);
+    }
+
     void reportsEveryChangeOfTheCapabilities()
     {
         TrackerRig rig;
@@ -282,11 +323,16 @@ private Q_SLOTS:
         rig.tracker.updateCapabilities();
         rig.dataConnection.setAvailability(sim::DataConnectionBlock::RoamingDenied);
         rig.dataConnection.setAvailability(sim::DataConnectionBlock::Allowed);
+        settle();
+        rig.tracker.setLanguage(Language::Dutch);
+        QCOMPARE(changes.count(), 5);
+        rig.tracker.setLanguage(Language::Dutch);
+        rig.tracker.setLanguage(Language::German);
         rig.setSpeechActive(true);
         rig.setSpeechActive(false);
 
-        QCOMPARE(changes, QList<QVariantList>({{0xE}, {0xF}, {0xE}, {0xF}, {0x7}}));
-        QCOMPARE(connectivity.reportCount(), 5);
+        QCOMPARE(changes, QList<QVariantList>({{0xE}, {0xF}, {0xE}, {0xF}, {0x7}, {0xF}, {0x7}}));
+        QTRY_COMPARE(connectivity.reportCount(), 7);
     }
 
     void survivesAStopFromItsOwnSignal()

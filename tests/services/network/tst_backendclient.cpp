@@ -103,6 +103,21 @@ private Q_SLOTS:
         QCOMPARE(log.count(QtWarningMsg), 0);
     }
 
+    void letsNoSettingAddALineToTheTunnelRequest()
+    {
+        Rig rig;
+        const LogCapture log;
+        rig.client.setEndpointAddress(QString("speech\r\nX: 1") + QChar(0), rig.backend.port());
+
+        QVERIFY(!rig.connect());
+
+        const QByteArray endpoint = "speechX: 1:" + QByteArray::number(rig.backend.port());
+        QCOMPARE(rig.proxy.requests().size(), 1);
+        QVERIFY(rig.proxy.requests().first().head.startsWith("CONNECT " + endpoint
+                                                             + " HTTP/1.1\r\nHost: " + endpoint
+                                                             + "\r\nProxy-Authorization: "));
+    }
+
     void ignoresTheProxyOfTheEnvironment()
     {
         Rig rig;

@@ -86,9 +86,9 @@ private Q_SLOTS:
     void deliversAReplyCutAtAnyByte_data()
     {
         QTest::addColumn<QByteArray>("raw");
-        QTest::newRow("length") << QByteArray(
-            "HTTP/1.1 200 OK\r\ncontent-length: 7\r\n\r\n\r\nhello");
-        QTest::newRow("chunked") << Reply::chunked("\r\nhello", 4).bytes;
+        QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\ncontent-length: 7\r\n"
+                                              "Set-Cookie: id=1\r\n\r\n\r\nhello");
+        QTest::newRow("chunked") << Reply::chunked("\r\nhello", 4, {"set-cookie: id=1"}).bytes;
     }
 
     void deliversAReplyCutAtAnyByte()
@@ -102,7 +102,13 @@ private Q_SLOTS:
             const bool lacksOnlyClosingCrLf = raw.endsWith("0\r\n\r\n") && cut >= raw.size() - 2;
             QCOMPARE(rig.replies.count(), int(lacksOnlyClosingCrLf));
             rig.backend.resume();
-            QCOMPARE(rig.awaitReply().body(), "\r\nhello");
+            // The message that a parse of all that had come by then gives.
+            const HttpData delivered = rig.awaitReply();
+            const HttpData whole =
+                HttpData::fromRawData(raw.left(lacksOnlyClosingCrLf ? cut : raw.size()));
+            QVERIFY(delivered == whole && delivered.cookies == whole.cookies);
+            QVERIFY(delivered.bodyComplete && delivered.chunked == whole.chunked);
+            QCOMPARE(delivered.body(), "\r\nhello");
 
             // That CRLF is read only now, after the next request was sent.
             rig.ask(Reply::ok("next"));

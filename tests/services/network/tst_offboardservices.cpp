@@ -172,6 +172,18 @@ private Q_SLOTS:
         QCOMPARE(rig.portOf(3), 0);
     }
 
+    void handsOutNoPortZero()
+    {
+        const LogCapture log;
+        Rig rig(1, 0);
+        rig.freePort(0x10000);
+        rig.freePort(-1);
+
+        QCOMPARE(rig.portOf(0), 1);
+        QCOMPARE(rig.portOf(1), 0);
+        QCOMPARE(log.count(QtWarningMsg, "Unknown owner of"), 2);
+    }
+
     void canBeDestroyedInsideASignalOfItsClient()
     {
         OnlineRig rig;

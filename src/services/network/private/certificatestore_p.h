@@ -2,11 +2,19 @@
 
 #include <QSslCertificate>
 
+class CertificateStore;
+
 class CertificateStorePrivate
 {
 public:
+    explicit CertificateStorePrivate(CertificateStore *owner)
+        : q(owner)
+    {
+    }
+
     void initialize();
 
+    CertificateStore *const q;
     QList<QSslCertificate> caCertificates;
 
 private:
