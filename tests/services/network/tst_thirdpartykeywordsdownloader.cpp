@@ -2,6 +2,8 @@
 #include "support/onlinerig.h"
 #include "support/trackerrig.h"
 
+#include <QTimer>
+
 using namespace test;
 
 namespace {
@@ -53,8 +55,14 @@ private Q_SLOTS:
             rig.downloader.updateThirdPartyPermission(true);
         QTRY_VERIFY(rig.log.contains(QtDebugMsg, "State { BackendError }"));
 
+        // A trigger after the start neither starts a second chain nor hurries the retry.
+        const QTimer *retry = rig.downloader.findChild<QTimer *>();
         rig.downloader.updateThirdPartyPermission(true);
+        rig.downloader.updateCapabilities(NetworkPermissionsTracker::DataConnection);
+        QVERIFY(retry->isActive());
+        QCOMPARE(retry->interval(), 30000);
         QCoreApplication::processEvents();
+        QCOMPARE(rig.online.backend.requests().size(), 1);
         rig.downloader.timeOut();
 
         QTRY_COMPARE(rig.available.count(), 1);
