@@ -21,6 +21,10 @@ constexpr int Titles = 100'000;
 constexpr char Device[] = "stick";
 constexpr quint32 Instance = 12;
 constexpr double MiB = 1024 * 1024;
+constexpr int Burst = 101;
+
+/// Where readLists() puts the lists of the ".uuid" file and then those of the ".titles" file.
+enum List { TitleUuids = 1, TitleNames = 6, Count = 11 };
 
 QVector<MediaComponent::Item> items(const QByteArray &kind, int count)
 {
@@ -73,7 +77,6 @@ void readLists(const QString &suffix, QList<QByteArrayList> &lists)
 
 Cost readWithDataStream(const MediaComponent::Catalogue &catalogue)
 {
-    enum List { TitleUuids = 1, TitleNames = 6, Count = 11 };
     MediaComponent::writeFiles(Device, catalogue);
     QList<QByteArrayList> lists;
     const Cost cost = timed([&] {
@@ -102,13 +105,17 @@ void verify(const EntertainmentService &service, const MediaComponent::Catalogue
         require(service.nameByUuid(item.uuid, tag, Instance) == item.name, "every list is loaded");
 }
 
+MediaComponent::Catalogue ordinaryCatalogue()
+{
+    return {items("title", Titles), items("artist", 5000), items("album", 10'000),
+            items("composer", 2000), items("genre", 100)};
+}
+
 } // namespace
 
 Result catalogue()
 {
-    const MediaComponent::Catalogue content{items("title", Titles), items("artist", 5000),
-                                            items("album", 10'000), items("composer", 2000),
-                                            items("genre", 100)};
+    const MediaComponent::Catalogue content = ordinaryCatalogue();
     sim::DsiNetwork network;
     MediaComponent media(network);
     test::Registered<DsiSpeechInfoClient> client;
@@ -135,6 +142,51 @@ Result catalogue()
                           "ratio %.2f (at most 4).",
                           held / MiB, filesSize() / MiB, held / filesSize());
     return result;
+}
+
+Result titleLookup()
+{
+    const MediaComponent::Catalogue content = ordinaryCatalogue();
+    sim::DsiNetwork network;
+    MediaComponent media(network);
+    test::Registered<DsiSpeechInfoClient> client;
+    DsiServiceManager::instance()->add(&client);
+    media.plugIn(Device, Instance, {});
+    test::settle();
+
+    MediaComponent::writeFiles(Device, content);
+    QList<QByteArrayList> lists;
+    for (const char *suffix : {"uuid", "titles"})
+        readLists(suffix, lists);
+    const EntertainmentService service;
+    emit client.fileProvided(Device, {}, {}, Titles);
+
+    // The last title costs a look-up by uuid the most.
+    const MediaComponent::Item &last = content.titles.last();
+    const quint32 lastId = Instance * 1'000'000 + Titles;
+    const auto lookUp = [&last](const std::function<QByteArrayList()> &find) {
+        QByteArrayList found;
+        const Cost cost = timed([&] { found = find(); });
+        require(found == QByteArrayList({last.name, last.uuid}), "the last title is found");
+        return cost;
+    };
+    return compare(
+        Rounds,
+        inBursts(Burst,
+                 [&] {
+                     return lookUp([&] {
+                         return QByteArrayList{
+                             service.nameByUuid(last.uuid, EntertainmentService::Title, Instance),
+                             service.uuidById(lastId, EntertainmentService::Title)};
+                     });
+                 }),
+        inBursts(Burst, [&] {
+            return lookUp([&] {
+                const int position = lists[TitleUuids].indexOf(last.uuid);
+                return QByteArrayList{lists[TitleNames].value(position),
+                                      lists[TitleUuids].value(Titles - 1)};
+            });
+        }));
 }
 
 } // namespace bench

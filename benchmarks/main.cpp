@@ -24,6 +24,7 @@ constexpr struct Subject
     {"mp3", bench::mp3, 1.1},
     {"speex", bench::speex, 1.1},
     {"catalogue", bench::catalogue, 1.5},
+    {"title", bench::titleLookup, 1.5},
     {"number", bench::number, 0.2},
 };
 

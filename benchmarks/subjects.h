@@ -18,6 +18,9 @@ Result mp3();
 Result speex();
 /// Loading 100,000 titles, against reading their files into lists with a bare QDataStream.
 Result catalogue();
+/// Finding the last of those titles by its uuid and by its id, against indexOf() and value() on
+/// the lists that a bare QDataStream has read.
+Result titleLookup();
 /// Finding a number among 5,000 contacts, against a regular expression on every stored number.
 Result number();
 

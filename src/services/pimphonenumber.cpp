@@ -6,9 +6,10 @@
 
 namespace {
 
+/// Only the Latin digits 1 to 9 count: other scripts' digits go with every other character.
 bool isSignificant(QChar character)
 {
-    return character != QLatin1Char('0') && character.isDigit();
+    return character >= QLatin1Char('1') && character <= QLatin1Char('9');
 }
 
 /// Takes the last digit of the prepared number off \a number; a null character if none is left.

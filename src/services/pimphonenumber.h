@@ -17,7 +17,8 @@ struct KIV_SERVICES_EXPORT PimPhoneNumber
 
     KIV_RECORD(PimPhoneNumber, number, type)
 
-    /// The digits of \a number without its zeros: every zero goes, not only the leading ones.
+    /// The Latin digits 1 to 9 of \a number, in their order: every zero goes, not only the
+    /// leading ones, and so does every other character.
     static QString preparePhoneNumber(const QString &number);
 
     /// Whether one of two prepared numbers ends with the other. An empty one matches any.

@@ -12,6 +12,7 @@ private Q_SLOTS:
     {
         QCOMPARE(PimPhoneNumber::preparePhoneNumber("+49 (0)89 102-30^#"), "4989123");
         QCOMPARE(PimPhoneNumber::preparePhoneNumber("voicemail 000"), "");
+        QCOMPARE(PimPhoneNumber::preparePhoneNumber("١٢٣ 4٥6"), "46");
     }
 
     void findsTheTypeOfANumber_data()
@@ -28,7 +29,8 @@ private Q_SLOTS:
         row("the first that matches", {"+49 89 1", "089 1"}, "1", 1);
         row("the same beginning", {"12345"}, "123", -1);
         row("another area", {"089 123"}, "030 123", -1);
-        row("other digits than Latin ones", {"123", "١٢٣"}, "٢٣", 2);
+        row("other digits than Latin ones", {"١٢٣", "123"}, "٢٣", 1);
+        row("other digits beside Latin ones", {"١٢٣", "1٢3"}, "13", 2);
         row("an empty query", {"123", "456"}, "", 1);
         row("an empty query and no numbers", {}, "", -1);
         row("entries without digits", {"voicemail", "000", "", "123"}, "123", 4);

@@ -203,6 +203,7 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.peer.announce({{"old", Gone, 12},
+                           {"fresh", Present, 12},
                            {"ABC", Present, 12},
                            {"DEF", Present, 12},
                            {"unloaded", Present, 12},

@@ -308,7 +308,8 @@ void EntertainmentDsiServicePrivate::removeDevice(const DeviceInfo &device)
         kivDebug() << "Device disconnected while waiting for file:" << device;
 }
 
-/// The lists for \a tag of each device on the instance; null where no catalogue is loaded.
+/// The lists for \a tag of each device on the instance that has a catalogue; null for a tag that
+/// names no list.
 QVector<DsiEntertainmentIds::Lists>
 EntertainmentDsiServicePrivate::listsOnInstance(quint32 mostInstanceId, Tag tag) const
 {
@@ -320,9 +321,10 @@ EntertainmentDsiServicePrivate::listsOnInstance(quint32 mostInstanceId, Tag tag)
     for (const DeviceInfo &device : devices) {
         if (device.mostInstanceId != mostInstanceId || device.status == DeviceInfo::Gone)
             continue;
+        // One that is still waiting for its catalogue leaves the answer to the next one.
         const auto catalogue = m_deviceData.constFind(device.uniqueId);
-        lists.append(catalogue != m_deviceData.cend() ? catalogue->lists(tag)
-                                                      : DsiEntertainmentIds::Lists());
+        if (catalogue != m_deviceData.cend())
+            lists.append(catalogue->lists(tag));
     }
     return lists;
 }
