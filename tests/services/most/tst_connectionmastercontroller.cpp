@@ -65,6 +65,7 @@ private Q_SLOTS:
     void logsFailures()
     {
         Rig rig;
+        rig.block.status(0xC03, "0000 0005 01");
         const LogCapture log;
 
         rig.block.put(0x053, Most::ErrorAck, "0001 20 AB01");
@@ -72,6 +73,8 @@ private Q_SLOTS:
 
         QVERIFY(log.contains(QtDebugMsg, R"(SenderHandle(1) 32 "ab01")"));
         QVERIFY(log.contains(QtDebugMsg, R"(SenderHandle(2) 65 "")"));
+        QCOMPARE(rig.controller.connectionStatus(5), 1);
+        QVERIFY(!rig.controller.contains(1) && !rig.controller.contains(2));
     }
 };
 

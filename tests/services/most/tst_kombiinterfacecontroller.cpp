@@ -34,6 +34,10 @@ private Q_SLOTS:
         rig.block.status(0x515, "0000 01 0B 0A 09 08 07 06 07D0");
         QCOMPARE(rig.controller.currentDate(), QDate(2000, 6, 8));
 
+        // Another time of day, week day and display status on the same date.
+        rig.block.status(0x515, "0001 00 17 3B 3B 08 01 06 07D0");
+        QCOMPARE(rig.controller.currentDate(), QDate(2000, 6, 8));
+
         rig.block.status(0x515, "0000 01 0B 0A 09 1F 07 02 07D0");
         QVERIFY(!rig.controller.currentDate().isValid());
     }

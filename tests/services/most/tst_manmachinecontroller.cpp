@@ -30,11 +30,15 @@ private Q_SLOTS:
         rig.block.putEveryCut(0x200, Most::Status, "0D");
         rig.block.status(0x200, "0D");
 
-        QCOMPARE(rig.block.takeRequests(),
-                 QStringList({mostSubscription(0x200), mostSubscription(0x201),
-                              mostSubscription(0x205), mostSubscription(0x206)}));
+        const QStringList subscriptions{mostSubscription(0x200), mostSubscription(0x201),
+                                        mostSubscription(0x205), mostSubscription(0x206)};
+        QCOMPARE(rig.block.takeRequests(), subscriptions);
         QCOMPARE(reports.count(), 1);
         QCOMPARE(reports.first().first().toInt(), 13);
+
+        rig.block.setPresent(false);
+        rig.block.setPresent(true);
+        QCOMPARE(rig.block.takeRequests(), subscriptions);
     }
 
     void reportsLists_data()

@@ -129,6 +129,16 @@ private Q_SLOTS:
         QCOMPARE(rig.report(0xD75, "0001 00" + call("000A", "01")), "");
     }
 
+    void anEndRecordAloneEmptiesTheCalls()
+    {
+        Rig rig;
+
+        QCOMPARE(rig.calls(call("0007", "01")), "");
+        QCOMPARE(rig.calls(call("FFFF", "01")), "");
+        QCOMPARE(rig.phones(PhoneOne), "+1");
+        QVERIFY(rig.controller.calls().isEmpty());
+    }
+
     void hearsEachListOnceAfterReconnecting()
     {
         Rig rig;
