@@ -86,6 +86,8 @@ private Q_SLOTS:
         row("text", 0, {piece(0x0102, 1, "ABC")}, "01000000 0B000000 00000001 0102 01 'ABC' 00");
         row("bytes end at a zero", 0, {piece(1, 27, {}), piece(2, 21, bytes("'a' 00 'b'"))},
             "01000000 0D000000 00000002 0001 1B 00 0002 15 'a' 00");
+        row("bytes begin with a zero", 1, {piece(3, 2, bytes("00 '7'"))},
+            "00000000 08000000 00000001 0003 02 00");
     }
 
     void sendsTheContext()

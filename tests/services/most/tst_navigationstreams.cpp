@@ -99,6 +99,7 @@ private Q_SLOTS:
         addRow("signed long", piece(7, "-2"), "07 FFFFFFFE");
         addRow("enumerated", piece(8, "200"), "08 C8");
         addRow("64 bits", piece(61, "18446744073709551614"), "3D FFFFFFFFFFFFFFFE");
+        addRow("all 64 bits", piece(61, "18446744073709551615"), "3D FFFFFFFFFFFFFFFF");
         addRow("type 18", piece(18, bytes("0100030405060708")), "12 0100030405060708");
         addRow("type 23", piece(23, "abcdefgh"), "17 'abcdefgh'");
         addRow("type 41", piece(41, "abcdefgh"), "29 'abcdefgh'");
