@@ -327,14 +327,17 @@ private Q_SLOTS:
         for (const int id : {12, 13, 64, 15, 14})
             QCOMPARE(factory.controllerByInstance(AuxInController::Instance(id))->instanceId(), id);
         QVERIFY(!factory.controllerByInstance(AuxInController::Usb2));
-        const AuxInController *kept = factory.controllerByInstance(AuxInController::CardSlot1);
+        QHash<int, AuxInController *> before;
+        for (const int id : {12, 64, 15, 14})
+            before.insert(id, factory.controllerByInstance(AuxInController::Instance(id)));
 
         delete factory.controllerByInstance(AuxInController::CardSlot2);
         QVERIFY(!factory.controllerByInstance(AuxInController::CardSlot2));
 
         factory.createAuxInControllers();
         QVERIFY(factory.controllerByInstance(AuxInController::CardSlot2));
-        QCOMPARE(factory.controllerByInstance(AuxInController::CardSlot1), kept);
+        for (auto kept = before.cbegin(); kept != before.cend(); ++kept)
+            QCOMPARE(factory.controllerByInstance(AuxInController::Instance(kept.key())), *kept);
     }
 
     void factoryLetsControllersDisconnectBeforeTheyGo()
