@@ -89,7 +89,7 @@ private Q_SLOTS:
                                << true;
         QTest::newRow("a week old") << record(old, 119999, true) << 60 << 59999 << true;
         QTest::newRow("one step") << record(old, 59999, true) << 0 << 29999 << true;
-        QTest::newRow("negative interval") << record(old, -90000, true) << 0 << -45000 << true;
+        QTest::newRow("negative interval") << record(old, -90000, true) << 60 << -45000 << true;
         QTest::newRow("not JSON") << QByteArray("{") << 2970 << 3000000 << false;
         QTest::newRow("key missing")
             << quoted("{'interval':0,'timestamp':'" + old + "'}") << 2970 << 3000000 << false;

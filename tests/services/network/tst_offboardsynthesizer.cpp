@@ -412,6 +412,25 @@ private Q_SLOTS:
         QCOMPARE(rig.finish(), heard);
     }
 
+    void isBusyWhileSentencesAreLeft()
+    {
+        Rig rig;
+        rig.backend.enqueue(spoken("Eins.").stalledAt(0));
+        rig.backend.enqueue(spoken("Zwei.").stalledAt(0));
+        rig.say("Eins. Zwei.");
+        QVERIFY(rig.waitForRequests(1));
+        QVERIFY(!rig.say(""));
+        QVERIFY(rig.synthesizer->isFinished());
+
+        rig.backend.resume();
+        QVERIFY(rig.waitForRequests(2));
+
+        // The refused text is over, but the earlier one is not.
+        QVERIFY(!rig.synthesizer->isFinished());
+        rig.backend.resume();
+        QCOMPARE(rig.finish(), (QStringList{"0 Eins.", "0 Zwei."}));
+    }
+
     void isReenteredFromItsSignals_data()
     {
         QTest::addColumn<bool>("atSplit");

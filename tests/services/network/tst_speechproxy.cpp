@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cause");
         for (const char *cause : {"second recogniser", "recogniser leaves", "disable", "new proxy",
-                                  "backend closes", "early reply"})
+                                  "backend closes", "early reply", "upload fails"})
             QTest::newRow(cause) << cause;
     }
 
@@ -203,6 +203,9 @@ private Q_SLOTS:
             rig.backend.closeConnections();
         } else if (cause == "early reply") {
             rig.backend.send(early);
+        } else if (cause == "upload fails") {
+            emit rig.services->createConnection(OffboardServices::SpeechRecognition)
+                ->bytesWritten(false);
         }
         if (cause != "second recogniser")
             QVERIFY(eventually([&] { return !rig.speech->isActive(); }));

@@ -71,7 +71,8 @@ bool DownloaderPrivate::storeDownload(const QByteArray &content) const
 
 void DownloaderPrivate::setTimeout(int boundMs)
 {
-    const int steps = boundMs / DelayStepMs;
+    // A damaged record may hold a negative bound; its size bounds the delay all the same.
+    const int steps = qAbs(boundMs / DelayStepMs);
     timeout = steps > 0 ? DelayStepMs * QRandomGenerator::global()->bounded(steps) : 0;
 }
 
