@@ -210,7 +210,8 @@ private Q_SLOTS:
         QVERIFY(!rig.leaksPassword(log) && !log.text().contains("secret"));
 
         if (withoutCredentials) {
-            const QByteArray endpoint = "speech.example.com:" + QByteArray::number(rig.backend.port());
+            const QByteArray endpoint =
+                "speech.example.com:" + QByteArray::number(rig.backend.port());
             QCOMPARE(rig.proxy.requests().first().head,
                      "CONNECT " + endpoint + " HTTP/1.1\r\nHost: " + endpoint + "\r\n\r\n");
         }
