@@ -179,6 +179,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::newRow("wrong password") << "HTTP/1.1 407";
+        QTest::newRow("no credentials") << "HTTP/1.1 407";
         QTest::newRow("wrong source port") << "HTTP/1.1 403";
         QTest::newRow("old proxy") << "HTTP/1.0 200";
     }
@@ -192,6 +193,9 @@ private Q_SLOTS:
             rig.proxy.requireCredentials("vehicle", "another");
         if (answer.endsWith("403"))
             rig.client.setOutgoingPort(rig.ports.spare());
+        const bool withoutCredentials = QTest::currentDataTag() == QByteArray("no credentials");
+        if (withoutCredentials)
+            rig.client.setProxyCredentials({}, {});
         rig.proxy.setTunnelReply("HTTP/1.0 200 OK\r\nset-cookie: id=secret\r\n\r\n");
 
         QVERIFY(!rig.connect());
@@ -204,6 +208,13 @@ private Q_SLOTS:
         QCOMPARE(rig.writes, QList<bool>{false});
         QCOMPARE(rig.backend.receivedBytes(), QByteArray());
         QVERIFY(!rig.leaksPassword(log) && !log.text().contains("secret"));
+
+        if (withoutCredentials) {
+            const QByteArray endpoint =
+                "speech.example.com:" + QByteArray::number(rig.backend.port());
+            QCOMPARE(rig.proxy.requests().first().head,
+                     "CONNECT " + endpoint + " HTTP/1.1\r\nHost: " + endpoint + "\r\n\r\n");
+        }
     }
 
     void givesUpOnASilentProxy()
@@ -362,6 +373,24 @@ private Q_SLOTS:
         rig.client.write("lost too");
         rig.client.abort();
         QVERIFY(!QSignalSpy(&rig.client, &BackendClient::bytesWritten).wait(150));
+    }
+
+    void reportsAWriteWhoseConnectionIsLostOnce()
+    {
+        Rig rig(Rig::Plain);
+        const LogCapture log;
+        QVERIFY(rig.connect());
+        rig.setWritable(false);
+        QSignalSpy answers(&rig.client, &BackendClient::bytesWritten);
+
+        rig.client.write("lost");
+        rig.client.findChild<QSslSocket *>()->abort();
+
+        QVERIFY(answers.wait());
+        QVERIFY(!answers.wait(150));
+        QCOMPARE(rig.writes, QList<bool>{false});
+        QVERIFY(log.contains(QtWarningMsg, "Failed to write to the socket."));
+        QCOMPARE(rig.backend.receivedBytes(), QByteArray());
     }
 };
 

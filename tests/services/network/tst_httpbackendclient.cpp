@@ -116,6 +116,34 @@ private Q_SLOTS:
         }
     }
 
+    void deliversAReplyInThreePiecesOnce()
+    {
+        const sim::PortRange ports;
+        QTcpServer backend;
+        QVERIFY(backend.listen(QHostAddress::LocalHost));
+        HttpBackendClient client;
+        client.setOutgoingPort(ports.low());
+        client.setProxyAddress("127.0.0.1", backend.serverPort());
+        const QSignalSpy replies(&client, &HttpBackendClient::replyReceived);
+        const LogCapture log;
+        client.connectToBackend();
+        QVERIFY(client.waitForConnected(Patience) && backend.waitForNewConnection(Patience));
+        QTcpSocket *const peer = backend.nextPendingConnection();
+
+        const QByteArrayList pieces = {"HTTP/1.1 200 OK\r\nContent-", "Length: 5\r\n\r\nhel", "lo"};
+        for (const QByteArray &piece : pieces) {
+            QCOMPARE(replies.count(), 0);
+            peer->write(piece);
+            QVERIFY(peer->waitForBytesWritten(Patience) && client.waitForReadyRead(Patience));
+        }
+
+        QCOMPARE(replies.count(), 1);
+        QCOMPARE(replies.first().first().value<HttpData>().toRawData(), pieces.join());
+        for (const char *size : {"0", "25", "41"})
+            QVERIFY2(log.contains(QtDebugMsg, QString("Reply buffer size: ") + size), size);
+        QCOMPARE(log.count(QtDebugMsg, "Reply buffer size:"), 3);
+    }
+
     void collectsALargeReplyWithoutParsingItAgain_data()
     {
         QTest::addColumn<bool>("chunked");

@@ -103,6 +103,7 @@ private Q_SLOTS:
         row("short", Ok + "Content-Length: 3\r\n\r\nab", false, "ab");
         row("long", Ok + "Content-Length: 3\r\n\r\nabcd", false, "abcd");
         row("no length", Ok + "\r\na", false, "a");
+        row("no length, no body", Ok + "\r\n", true, "");
         row("unreadable length", Ok + "Content-Length: x\r\n\r\n", true, "");
         row("length beyond 32 bits", Ok + "Content-Length: 4294967296\r\n\r\n", false, "");
         row("chunks", Chunked + "2\r\n\r\n\r\n A \r\n0123456789??0\r\n", true, "\r\n0123456789");
@@ -131,6 +132,9 @@ private Q_SLOTS:
         QCOMPARE(message.decodedBody().has_value(), complete || !message.chunked);
         QCOMPARE(HttpData::unchunkHttpBody(message), message.chunked ? body : QByteArray());
         QCOMPARE(log.contains(QtWarningMsg, "Not a chunked transfer-encoding."), !message.chunked);
+        // The parser's line has no period, the de-chunker's has one.
+        QCOMPARE(log.count(QtDebugMsg, "Incomplete body"), int(!complete));
+        QCOMPARE(log.contains(QtWarningMsg, "Incomplete body."), message.chunked && !complete);
     }
 
     void inflates()
