@@ -249,6 +249,16 @@ private Q_SLOTS:
         rig.satBlock.status(0xD43, "01 00");
 
         QCOMPARE(log.count(QtCriticalMsg, "posX is set but data is empty."), 4);
+        // Each under the signature of the function that took the status.
+        const QStringList lines = log.text().split('\n', Qt::SkipEmptyParts);
+        const QStringList functions = {
+            "void AmFmTunerController::processStations(",
+            "void DabTunerController::updateServices(",
+            "void SatRadioController::updateChannels(",
+            "void SatRadioController::updateCategories(",
+        };
+        for (int i = 0; i < functions.size(); ++i)
+            QVERIFY2(lines.value(i).startsWith(functions[i]), qPrintable(lines.value(i)));
         QCOMPARE(rig.amFmChanges.count() + rig.dabChanges.count() + rig.satChanges.count(), 0);
     }
 
