@@ -67,7 +67,7 @@ AmFmTunerController::Source AmFmTunerController::bandToSource(WaveBandExt band) 
 
 void AmFmTunerController::processStations(const QList<WaveBand> &stations, Source source, int posX)
 {
-    if (kiv::mergeInto(m_bandLists[source], posX, stations, isSameStation))
+    if (kiv::mergeInto(m_bandLists[source], posX, stations, isSameStation, Q_FUNC_INFO))
         emit stationsChanged();
 }
 

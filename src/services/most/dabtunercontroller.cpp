@@ -45,6 +45,6 @@ void DabTunerController::updateServices(ushort index, uchar, QList<DabService> r
 {
     if (index == kiv::WholeList)
         kiv::dropEndRecord(receivedServices, &DabService::index);
-    if (kiv::mergeInto(m_services, index, receivedServices))
+    if (kiv::mergeInto(m_services, index, receivedServices, {}, Q_FUNC_INFO))
         emit servicesChanged();
 }

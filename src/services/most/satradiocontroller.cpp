@@ -12,11 +12,11 @@ enum FunctionId : quint16 { CategoryList = 0xD43, ChannelList = 0xD44 };
 /// Like kiv::mergeInto(), but a single channel goes by its own index and not by the position of
 /// the status, and is appended if it is new.
 bool mergeChannels(QList<SatelliteRadioChannel> &held, int position,
-                   const QList<SatelliteRadioChannel> &received)
+                   const QList<SatelliteRadioChannel> &received, const char *signature)
 {
     if (position == kiv::WholeList)
         return kiv::mergeInto(held, position, received);
-    if (!kiv::hasRecordForPosition(received))
+    if (!kiv::hasRecordForPosition(received, signature))
         return false;
 
     const SatelliteRadioChannel &channel = received.first();
@@ -74,7 +74,7 @@ void SatRadioController::subscribeToDeviceProperties()
 void SatRadioController::updateCategories(uchar index, uchar,
                                           const QList<SatelliteRadioCategory> &newCategories)
 {
-    if (!kiv::mergeInto(m_categories, index, newCategories))
+    if (!kiv::mergeInto(m_categories, index, newCategories, {}, Q_FUNC_INFO))
         return;
 
     generateCategoryIdsToLongNameHash();
@@ -87,7 +87,7 @@ void SatRadioController::updateChannels(ushort index, uchar,
 {
     if (index == kiv::WholeList)
         kiv::dropEndRecord(receivedChannels, &SatelliteRadioChannel::index);
-    if (!mergeChannels(m_channels, index, receivedChannels))
+    if (!mergeChannels(m_channels, index, receivedChannels, Q_FUNC_INFO))
         return;
 
     generateExtendedChannels();

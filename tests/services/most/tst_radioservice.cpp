@@ -252,6 +252,7 @@ private Q_SLOTS:
 
         QCOMPARE(pronunciations(service, "A"), "/");
         QCOMPARE(log.count(QtWarningMsg, warning), warning.isEmpty() ? 0 : 1);
+        QVERIFY(!log.contains(QtDebugMsg, "UDF file successfully loaded."));
     }
 
     void keepsTheListsOfTheSimulatedTuners()

@@ -106,6 +106,8 @@ private Q_SLOTS:
         Rig rig;
         const QSignalSpy failures(&rig.amFm, &AmFmTunerController::allMwStationsFailed);
 
+        rig.amFmBlock.status(0xC0A, "00 00");
+        QCOMPARE(rig.amFmChanges.count(), 0);
         rig.amFmBlock.status(0xC02, "00 00" + station("Fm"));
         rig.amFmBlock.status(0xC08, "00 00" + station("Mw"));
         rig.amFmBlock.status(0xC0A, "00 00" + station("Sw"));
@@ -126,6 +128,7 @@ private Q_SLOTS:
         const QByteArray faded = station("B", "00017638 D301 00 0A", "01 00 01 01 01 01 01 01");
 
         QTest::newRow("one fewer") << "00 00" + a << "A" << 1;
+        QTest::newRow("one more") << "00 00" + a + station("B") + station("C") << "A B C" << 1;
         QTest::newRow("none") << QByteArray("00 00") << "" << 1;
         QTest::newRow("reception only") << "00 00" + a + faded << "A B" << 0;
         QTest::newRow("one, reception only") << "02 00" + faded << "A B" << 0;
@@ -246,6 +249,16 @@ private Q_SLOTS:
         rig.satBlock.status(0xD43, "01 00");
 
         QCOMPARE(log.count(QtCriticalMsg, "posX is set but data is empty."), 4);
+        // Each under the signature of the function that took the status.
+        const QStringList lines = log.text().split('\n', Qt::SkipEmptyParts);
+        const QStringList functions = {
+            "void AmFmTunerController::processStations(",
+            "void DabTunerController::updateServices(",
+            "void SatRadioController::updateChannels(",
+            "void SatRadioController::updateCategories(",
+        };
+        for (int i = 0; i < functions.size(); ++i)
+            QVERIFY2(lines.value(i).startsWith(functions[i]), qPrintable(lines.value(i)));
         QCOMPARE(rig.amFmChanges.count() + rig.dabChanges.count() + rig.satChanges.count(), 0);
     }
 

@@ -44,19 +44,23 @@ private:
     std::set<decltype(m_list.first().fields())> m_fields;
 };
 
-/// Whether a status for a single position holds a record. It is an error if not.
+/// Whether a status for a single position holds a record. It is an error if not, logged under the
+/// \a signature of the function that took the status, if given.
 template<typename T>
-bool hasRecordForPosition(const QList<T> &received)
+bool hasRecordForPosition(const QList<T> &received, const char *signature = nullptr)
 {
-    if (received.isEmpty())
-        kivCritical() << "posX is set but data is empty.";
+    if (received.isEmpty()) {
+        KIV_LOG(QtCriticalMsg, critical)
+            << (signature ? signature : Q_FUNC_INFO) << "posX is set but data is empty.";
+    }
     return !received.isEmpty();
 }
 
 /// Takes a status into \a held, and returns whether that changed. Records that are \a equal leave
-/// it as it is, and so does a position beyond its end.
+/// it as it is, and so does a position beyond its end. An error is logged under \a signature.
 template<typename T, typename Equal = std::equal_to<T>>
-bool mergeInto(QList<T> &held, int position, const QList<T> &received, Equal equal = {})
+bool mergeInto(QList<T> &held, int position, const QList<T> &received, Equal equal = {},
+               const char *signature = nullptr)
 {
     if (position == WholeList) {
         if (std::equal(held.cbegin(), held.cend(), received.cbegin(), received.cend(), equal))
@@ -66,7 +70,7 @@ bool mergeInto(QList<T> &held, int position, const QList<T> &received, Equal equ
     }
 
     const int index = position - 1;
-    if (!hasRecordForPosition(received) || index < 0 || index >= held.size()
+    if (!hasRecordForPosition(received, signature) || index < 0 || index >= held.size()
         || equal(held.at(index), received.first())) {
         return false;
     }
