@@ -111,25 +111,35 @@ MediaComponent::Catalogue ordinaryCatalogue()
             items("composer", 2000), items("genre", 100)};
 }
 
+/// A device of the simulated media component, and the client that hears of its catalogue.
+struct MediaRig
+{
+    MediaRig()
+    {
+        DsiServiceManager::instance()->add(&client);
+        media.plugIn(Device, Instance, {});
+        test::settle();
+    }
+
+    const MediaComponent::Catalogue content = ordinaryCatalogue();
+    sim::DsiNetwork network;
+    MediaComponent media{network};
+    test::Registered<DsiSpeechInfoClient> client;
+};
+
 } // namespace
 
 Result catalogue()
 {
-    const MediaComponent::Catalogue content = ordinaryCatalogue();
-    sim::DsiNetwork network;
-    MediaComponent media(network);
-    test::Registered<DsiSpeechInfoClient> client;
-    DsiServiceManager::instance()->add(&client);
-    media.plugIn(Device, Instance, {});
-    test::settle();
-
+    MediaRig rig;
+    const MediaComponent::Catalogue &content = rig.content;
     double held = 0;
     const auto load = [&] {
         const EntertainmentService service;
         MediaComponent::writeFiles(Device, content);
         const double heapBefore = heapInUse();
         // Writing the files is the media component's work: ours begins when it has told of them.
-        const Cost cost = timed([&] { emit client.fileProvided(Device, {}, {}, Titles); });
+        const Cost cost = timed([&] { emit rig.client.fileProvided(Device, {}, {}, Titles); });
         held = heapInUse() - heapBefore;
         verify(service, content);
         return cost;
@@ -146,20 +156,14 @@ Result catalogue()
 
 Result titleLookup()
 {
-    const MediaComponent::Catalogue content = ordinaryCatalogue();
-    sim::DsiNetwork network;
-    MediaComponent media(network);
-    test::Registered<DsiSpeechInfoClient> client;
-    DsiServiceManager::instance()->add(&client);
-    media.plugIn(Device, Instance, {});
-    test::settle();
-
+    MediaRig rig;
+    const MediaComponent::Catalogue &content = rig.content;
     MediaComponent::writeFiles(Device, content);
     QList<QByteArrayList> lists;
     for (const char *suffix : {"uuid", "titles"})
         readLists(suffix, lists);
     const EntertainmentService service;
-    emit client.fileProvided(Device, {}, {}, Titles);
+    emit rig.client.fileProvided(Device, {}, {}, Titles);
 
     // The last title costs a look-up by uuid the most.
     const MediaComponent::Item &last = content.titles.last();
