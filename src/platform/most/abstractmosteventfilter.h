@@ -30,6 +30,8 @@ protected:
     /// Emits nameAccepted(SenderHandle), nameSucceeded(SenderHandle, ...) and
     /// nameFailed(SenderHandle, quint8, QByteArray).
     void addMostAckMethod(quint16 functionId, const QByteArray &name);
+    /// Whether a function with this id has been added.
+    bool hasMostFunction(quint16 functionId) const { return m_functions.contains(functionId); }
 
 private:
     friend class AbstractMostController;
