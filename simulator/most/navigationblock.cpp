@@ -161,7 +161,7 @@ bool NavigationBlock::takeDescription(MostDataStream &arguments)
         if (criterion == Town)
             town = text;
     }
-    if (description.hasOverrun())
+    if (description.status() == MostDataStream::ReadPastEnd)
         return false;
 
     m_description = description.data();

@@ -35,10 +35,20 @@ void MostPeer::status(quint16 functionId, const QByteArray &payload)
 
 void MostPeer::putEveryCut(quint16 functionId, Most::OpType opType, const QByteArray &payload)
 {
+    putEveryCut(functionId, opType, payload, [] { return QString(); });
+}
+
+QString MostPeer::putEveryCut(quint16 functionId, Most::OpType opType, const QByteArray &payload,
+                              const std::function<QString()> &fault)
+{
     const LogCapture quiet;
     const QByteArray whole = bytes(payload);
-    for (int size = 0; size < whole.size(); ++size)
+    for (int size = 0; size < whole.size(); ++size) {
         put(functionId, opType, whole.left(size).toHex());
+        if (const QString found = fault(); !found.isEmpty())
+            return QString("cut to %1 bytes: %2").arg(size).arg(found);
+    }
+    return {};
 }
 
 QStringList MostPeer::takeRequests()

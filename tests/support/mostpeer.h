@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace test {
 
 /// A request as MostPeer reports it. \a payload is spelled as for test::bytes().
@@ -26,6 +28,10 @@ public:
     void status(quint16 functionId, const QByteArray &payload);
     /// Puts every proper beginning of \a payload on the bus, the shortest first.
     void putEveryCut(quint16 functionId, Most::OpType opType, const QByteArray &payload);
+    /// The same, and after each cut asks \a fault what the library got wrong, if anything.
+    /// Returns the first answer that is not empty, with the size of its cut; or nothing.
+    QString putEveryCut(quint16 functionId, Most::OpType opType, const QByteArray &payload,
+                        const std::function<QString()> &fault);
 
     /// The requests since the last call.
     QStringList takeRequests();

@@ -109,12 +109,17 @@ void AbstractMostEventFilter::emitFromPayload(const QMetaMethod &signal, const Q
         }
         values[i] = QVariant(type, nullptr);
         stream >> values[i];
-        if (stream.hasOverrun() && !MostDataStream::isListType(type)) {
+        // A record cut inside its fields would be taken with the rest of them zeroed.
+        if (stream.status() == MostDataStream::ReadPastEnd) {
             kivWarning() << "Dropping a payload of" << payload.size() << "bytes, too short for"
                          << signal.methodSignature();
             return;
         }
         args[i] = QGenericArgument(values[i].typeName(), values[i].constData());
+    }
+    if (stream.status() == MostDataStream::CutRecordDropped) {
+        kivWarning() << "Dropping the last record of a payload of" << payload.size()
+                     << "bytes, cut short, for" << signal.methodSignature();
     }
     signal.invoke(this, Qt::DirectConnection, args[0], args[1], args[2], args[3], args[4], args[5],
                   args[6], args[7], args[8], args[9]);

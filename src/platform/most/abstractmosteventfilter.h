@@ -11,7 +11,8 @@
 /// A signal is found by the function's name, begun in lower case, and an ending. Its arguments are
 /// read from the payload in order, so its signature is the layout on the bus; a last QByteArray
 /// or list takes the rest. Of several overloads the one with the most arguments is emitted, and a
-/// signal that is not declared is skipped.
+/// signal that is not declared is skipped. A message whose arguments cannot all be read whole is
+/// dropped with a warning; a list leaves out, with a warning, a last record that the payload cuts.
 class KIV_PLATFORM_EXPORT AbstractMostEventFilter : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ protected:
     /// Emits nameAccepted(SenderHandle), nameSucceeded(SenderHandle, ...) and
     /// nameFailed(SenderHandle, quint8, QByteArray).
     void addMostAckMethod(quint16 functionId, const QByteArray &name);
+    /// Whether a function with this id has been added.
+    bool hasMostFunction(quint16 functionId) const { return m_functions.contains(functionId); }
 
 private:
     friend class AbstractMostController;

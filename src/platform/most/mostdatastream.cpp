@@ -36,7 +36,7 @@ QString readUtf16(MostDataStream &stream)
     quint16 unit = 0;
     for (stream >> unit; unit != 0; stream >> unit)
         text += QChar(unit);
-    return stream.hasOverrun() ? QString() : text;
+    return stream.status() == MostDataStream::ReadPastEnd ? QString() : text;
 }
 
 // The built-in argument types that have no operator of their own on the stream.
@@ -204,6 +204,16 @@ MostDataStream &MostDataStream::operator>>(QString &text)
     return *this;
 }
 
+MostDataStream &MostDataStream::operator>>(QBitArray &bits)
+{
+    quint8 count = 0;
+    *this >> count;
+    QByteArray bytes = readRawData(count);
+    std::reverse(bytes.begin(), bytes.end());
+    bits = QBitArray::fromBits(bytes.constData(), 8 * bytes.size());
+    return *this;
+}
+
 MostDataStream &MostDataStream::operator>>(QVariant &value)
 {
     if (const ReadFunction read = operatorsOf(value.userType()).read)
@@ -217,11 +227,17 @@ QByteArray MostDataStream::readRawData(int count)
 {
     if (count < 0 || count > bytesLeft()) {
         m_position = m_data.size();
-        m_overrun = true;
+        setStatus(ReadPastEnd);
         return {};
     }
     m_position += count;
     return m_data.mid(m_position - count, count);
+}
+
+void MostDataStream::setStatus(Status status)
+{
+    if (status > m_status)
+        m_status = status;
 }
 
 QByteArray MostDataStream::readAll()

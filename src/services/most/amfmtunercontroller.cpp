@@ -1,5 +1,6 @@
 #include "services/most/amfmtunercontroller.h"
 
+#include "platform/io/log.h"
 #include "services/most/private/positionedlist_p.h"
 
 namespace {
@@ -8,11 +9,17 @@ constexpr MostBlock Block = {0x40, 1};
 
 enum FunctionId : quint16 { AllFmStations = 0xC02, AllMwStations = 0xC08, AllSwStations = 0xC0A };
 
-QList<WaveBand> decodeStations(const QByteArray &radioData, WaveBandExt band)
+/// The stations of \a radioData. A last one cut short is logged under the \a signature of the
+/// function that took the status.
+QList<WaveBand> decodeStations(const QByteArray &radioData, WaveBandExt band, const char *signature)
 {
     QList<WaveBand> stations;
     MostDataStream stream(radioData);
     stream >> stations;
+    if (stream.status() == MostDataStream::CutRecordDropped) {
+        KIV_LOG(QtWarningMsg, warning) << signature << "Dropping the last station of"
+                                       << radioData.size() << "bytes, cut short";
+    }
     for (WaveBand &station : stations)
         station.currentWaveBand = band;
     return stations;
@@ -79,15 +86,15 @@ void AmFmTunerController::enableNotifications()
 
 void AmFmTunerController::updateFmStations(uchar posX, uchar, const QByteArray &radioData)
 {
-    processStations(decodeStations(radioData, WaveBandExt::FM), FmSource, posX);
+    processStations(decodeStations(radioData, WaveBandExt::FM, Q_FUNC_INFO), FmSource, posX);
 }
 
 void AmFmTunerController::updateMwStations(uchar posX, uchar, const QByteArray &radioData)
 {
-    processStations(decodeStations(radioData, WaveBandExt::MW), MwSource, posX);
+    processStations(decodeStations(radioData, WaveBandExt::MW, Q_FUNC_INFO), MwSource, posX);
 }
 
 void AmFmTunerController::updateSwStations(uchar posX, uchar, const QByteArray &radioData)
 {
-    processStations(decodeStations(radioData, WaveBandExt::SW), SwSource, posX);
+    processStations(decodeStations(radioData, WaveBandExt::SW, Q_FUNC_INFO), SwSource, posX);
 }

@@ -242,6 +242,9 @@ void AuxInController::cacheQueryData(SenderHandle handle, quint32 start, quint16
         AudioMetaData page;
         MostDataStream stream(data);
         stream >> page;
+        if (stream.status() == MostDataStream::CutRecordDropped)
+            kivWarning() << "Dropping the last row of a page of" << data.size()
+                         << "bytes, cut short";
         if (!hasField(page, request->dataField) || !hasField(page, request->idField)) {
             kivWarning() << "Data incomplete.";
             finish(*request);

@@ -277,7 +277,7 @@ void NavigationStdController::updateArrayWindowId(const SenderHandle &handle, qu
     const QMutexLocker locker(&m_windowMutex);
 
     const quint16 functionId = m_window->takeCreation(handle);
-    if (!m_window->open(functionId, arrayId))
+    if (m_window->open(functionId, arrayId, Q_FUNC_INFO) == Window::OtherFunction)
         kivWarning() << "Unknown SenderHandle received:" << handle << ", arrayId =" << arrayId;
     kivDebug() << functionId << pendingBefore;
     kivDebug() << m_window->pendingCreations();

@@ -47,7 +47,8 @@ void TvTunerController::createArrayWindow(Functions functionId, quint16 rowId, q
 
 void TvTunerController::updateArrayWindowId(const SenderHandle &handle, quint16 arrayId)
 {
-    if (!m_window->open(m_window->takeCreation(handle), arrayId))
+    if (m_window->open(m_window->takeCreation(handle), arrayId, Q_FUNC_INFO)
+        == Window::OtherFunction)
         kivWarning() << "Unknown callId handle received:" << arrayId;
 }
 

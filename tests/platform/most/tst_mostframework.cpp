@@ -105,18 +105,36 @@ private Q_SLOTS:
 
         QTEST(text, "text");
         QTEST(stream.bytesLeft(), "bytesLeft");
-        QCOMPARE(stream.hasOverrun(), text.isEmpty());
+        QCOMPARE(stream.status() == MostDataStream::ReadPastEnd, text.isEmpty());
     }
 
-    void readPastTheEndYieldsZeroAndEnds()
+    void readsBitsFromTheirLastByte()
+    {
+        QBitArray expected(16);
+        expected.fill(true, 7, 9);
+        MostDataStream whole(bytes("02 01 80"));
+        MostDataStream cut(bytes("FF 01 80"));
+        QBitArray bits;
+        QBitArray cutBits(8);
+
+        whole >> bits;
+        cut >> cutBits;
+
+        QCOMPARE(bits, expected);
+        QVERIFY(whole.atEnd() && whole.status() == MostDataStream::Ok);
+        QVERIFY(cutBits.isEmpty() && cut.status() == MostDataStream::ReadPastEnd);
+    }
+
+    void aListLeavesOutARecordCutShort()
     {
         MostDataStream stream(bytes("01020304 050607"));
         QList<quint32> numbers;
 
         stream >> numbers;
 
-        QCOMPARE(numbers, QList<quint32>({0x01020304, 0}));
+        QCOMPARE(numbers, QList<quint32>{0x01020304});
         QVERIFY(stream.atEnd());
+        QCOMPARE(stream.status(), MostDataStream::CutRecordDropped);
     }
 
     void requestsWaitForTheBlock()
@@ -181,6 +199,24 @@ private Q_SLOTS:
 
         QCOMPARE(spy.count(), 1);
         QTEST(spy.first(), "arguments");
+    }
+
+    void keepsTheWholeRecordsOfAListCutShort()
+    {
+        Rig rig;
+        rig.block.attach(rig.controller);
+        QSignalSpy search(&rig.controller, &Controller::searchSucceeded);
+        const LogCapture log;
+
+        rig.block.put(0x300, Most::Result, "01 0001 0002 00");
+
+        QCOMPARE(search.count(), 1);
+        QCOMPARE(search.first().at(1).value<QList<quint16>>(), (QList<quint16>{1, 2}));
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void AbstractMostEventFilter::emitFromPayload(const QMetaMethod&, "
+                           "const QByteArray&) Dropping the last record of a payload of 6 bytes, "
+                           "cut short, for \"searchSucceeded(bool,QList<quint16>)\""),
+                 1);
     }
 
     void dropsWhatItCannotUse()

@@ -165,7 +165,7 @@ private Q_SLOTS:
         row("no page", Paging, Page, Most::ErrorAck, "0003 40", false);
         page("last page", "000000C8 0032 000000FA 01  01 03  01 0A 02 'B' 00");
         page("empty name", "00000000 0064 000000FA 01  01 03  02 0A0B 02 00");
-        page("name cut short", "00000000 0064 000000FA 01  01 03  02 0A0B 02 'Fu'");
+        page("name cut short", "000000C8 0032 000000FA 01  01 03  02 0A0B 02 'Fu'");
         page("count 0", "00000000 0000 000000FA 01  01 03");
         page("start wraps", "FFFFFFF0 0064 000000FA 01  01 03");
         page("no names", "00000000 0064 000000FA 01  01 01  02 0A0B");
@@ -190,6 +190,25 @@ private Q_SLOTS:
         QVERIFY(rig.controller.hasFailed("0a0b"));
         const QString close = call(Close, "000" + QByteArray::number(stage + 1) + "04 0007");
         QCOMPARE(rig.block.takeRequests(), closes ? QStringList{close} : QStringList());
+    }
+
+    // Its name would be read as empty, and the item taken for one without a name.
+    void takesARowCutShortForNoRow()
+    {
+        Rig rig;
+        rig.lookUp(Paging);
+        const LogCapture log;
+
+        rig.block.put(Page, Most::ResultAck,
+                      "0003 00000000 0064 000000FA 01  01 03  01 0C 02 'B' 00  02 0A0B 02 'Fu'");
+
+        QVERIFY(rig.isWaiting());
+        QCOMPARE(rig.block.takeRequests(), QStringList(call(Page, "0004 00000064 0064 0009")));
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void AuxInController::cacheQueryData(SenderHandle, quint32, quint16, "
+                           "quint32, QueryData, const QByteArray&) Dropping the "
+                           "last row of a page of 13 bytes, cut short"),
+                 1);
     }
 
     void failsALookupOfAFieldWithoutText_data()

@@ -37,14 +37,6 @@ class TestAuxInRecords : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsAMaskFromItsLastByte()
-    {
-        QBitArray expected(16);
-        expected.fill(true, 7, 9);
-        QCOMPARE(decoded<QBitArray>("02 01 80"), expected);
-        QVERIFY(decoded<QBitArray>("FF 01 80").isEmpty());
-    }
-
     void readsEveryKindOfField()
     {
         const auto page = decoded<AuxInController::AudioMetaData>(

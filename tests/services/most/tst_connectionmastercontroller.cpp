@@ -42,6 +42,35 @@ private Q_SLOTS:
         QCOMPARE(sim::mostPayload(QHash<quint16, quint8>{{0x106, 4}}), bytes("0106 04"));
     }
 
+    // A pair cut inside its id would be taken as the id 0, one without its status as status 0.
+    void takesNoPairOfACutTable()
+    {
+        Rig rig;
+        const auto fault = [&]() -> QString {
+            if (rig.controller.contains(0))
+                return "took the id 0";
+            for (const auto &[id, status] : {std::pair(9, 1), std::pair(10, 2)}) {
+                if (rig.controller.contains(id) && rig.controller.connectionStatus(id) != status)
+                    return QString("took the status %1 for %2")
+                        .arg(rig.controller.connectionStatus(id))
+                        .arg(id);
+            }
+            return {};
+        };
+        QCOMPARE(rig.block.putEveryCut(0xC03, Most::Status, "0000 0009 01 000A 02", fault),
+                 QString());
+
+        const LogCapture log;
+        rig.block.status(0xC03, "0000 0009 01 000A");
+        QVERIFY(rig.controller.contains(9) && !rig.controller.contains(10));
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void AbstractMostEventFilter::emitFromPayload(const QMetaMethod&, "
+                           "const QByteArray&) Dropping the last record of a payload of 7 bytes, "
+                           "cut short, for "
+                           "\"highSyncConnectionTableChanged(ushort,QHash<quint16,quint8>)\""),
+                 1);
+    }
+
     void buildsAndRemovesConnections()
     {
         Rig rig;

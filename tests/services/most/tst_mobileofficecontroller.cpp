@@ -164,6 +164,36 @@ private Q_SLOTS:
         QCOMPARE(rig.calls(call("0007", "01")), "7@a1a2a3a4a5a6");
     }
 
+    // A phone cut inside its address would be taken as the phone 0.
+    void takesNoPhoneOfACutList()
+    {
+        Rig rig;
+        const QList<DeviceMap> whole{{QByteArray::fromHex("A1A2A3A4A5A6"), 0x00010002, 1},
+                                     {QByteArray::fromHex("B1B2B3B4B5B6"), 0, 2}};
+        const auto fault = [&]() -> QString {
+            for (const QString &event : std::exchange(rig.events, {})) {
+                if (event != "+1" && event != "+2")
+                    return "announced " + event;
+            }
+            for (const DeviceMap &map : rig.controller.deviceMaps()) {
+                if (!whole.contains(map))
+                    return "holds " + printed(map);
+            }
+            return {};
+        };
+        QCOMPARE(rig.block.putEveryCut(0xD0A, Most::Status, "0000" + PhoneOne + PhoneTwo, fault),
+                 QString());
+
+        const LogCapture log;
+        rig.block.status(0xD0A, "0000" + PhoneOne + "B1B2");
+        QCOMPARE(rig.controller.deviceMaps(), whole.mid(0, 1));
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void AbstractMostEventFilter::emitFromPayload(const QMetaMethod&, "
+                           "const QByteArray&) Dropping the last record of a payload of 15 bytes, "
+                           "cut short, for \"deviceMapsListChanged(ushort,QList<DeviceMap>)\""),
+                 1);
+    }
+
     // Comparing each phone with each would not end in time.
     void comparesVeryLongListsOfPhones()
     {

@@ -319,6 +319,33 @@ private Q_SLOTS:
         QCOMPARE(log.count(QtWarningMsg), 2);
     }
 
+    // Taken, the window's rows would arrive in place of the summary.
+    void refusesAnArrayIdThatNamesAFunction()
+    {
+        Rig rig;
+        const QSignalSpy rows(&rig.navigation, &Navigation::locationInputResultListChanged);
+        rig.navigation.initializeArrayWindow();
+        const LogCapture log;
+
+        rig.block.put(0x90, Most::ResultAck, "0001 0CEC");
+        rig.block.status(0xCEC, "0000" + item("0003", true, "Italia"));
+        QCOMPARE(rig.navigation.country(), "Italia");
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void NavigationStdController::updateArrayWindowId(const SenderHandle&, "
+                           "quint16) Refusing the array id 0xcec that names another function"),
+                 1);
+
+        rig.block.takeRequests();
+        rig.navigation.destroyArrayWindow();
+        rig.navigation.initializeArrayWindow();
+        rig.block.put(0x90, Most::ResultAck, "0002 0F01");
+        rig.showRows("0001", "0000", 1);
+        QCOMPARE(
+            rig.block.takeRequests(),
+            QStringList({creation("0002"), mostRequest(0x92, Most::Start, "0F01 03 000A 0000")}));
+        QCOMPARE(rows.count(), 1);
+    }
+
     void createsAgainWhenNoWindowWillCome()
     {
         Rig rig;

@@ -168,23 +168,34 @@ private Q_SLOTS:
                       "0001 0002 03 00000004 05 06 07 08 02'a'00 02'b'00 02'c'00 02'd'00");
     }
 
+    // Counts that the payload does not hold end the reading, and mark the record as cut.
     void readingEndsWithThePayload()
     {
-        LocationInputSummary summary;
+        LocationInputSummaryItem item;
         MostDataStream falseCounts(bytes("0001 0002 03 04 FFFFFFFF 00000005"));
-        falseCounts >> summary;
-        QCOMPARE(summary, (LocationInputSummary{{1, 2, 3, 4, {5}, {}}}));
+        falseCounts >> item;
+        QCOMPARE(item, (LocationInputSummaryItem{1, 2, 3, 4, {5}, {}}));
+        QCOMPARE(falseCounts.status(), MostDataStream::ReadPastEnd);
 
         LocationDescription description;
         MostDataStream falseNestedCounts(
             bytes("FFFFFFFF 0102 21 09 FFFFFFFF 0102 38 FFFFFFFF 02'a'00"));
         falseNestedCounts >> description;
         QCOMPARE(description, LocationDescription{nested({textList({"a"})})});
+        QCOMPARE(falseNestedCounts.status(), MostDataStream::ReadPastEnd);
 
         LocationDescriptor descriptor;
         MostDataStream cutFixedBytes(bytes("0102 12 'abc'"));
         cutFixedBytes >> descriptor;
         QCOMPARE(descriptor, piece(18, bytes("'abc' 0000000000")));
+        QCOMPARE(cutFixedBytes.status(), MostDataStream::ReadPastEnd);
+
+        LocationInputSummary summary;
+        MostDataStream cutLastItem(
+            bytes("0001 0002 03 04 00000000 00000000  0002 0002 03 04 00000001"));
+        cutLastItem >> summary;
+        QCOMPARE(summary, (LocationInputSummary{{1, 2, 3, 4, {}, {}}}));
+        QCOMPARE(cutLastItem.status(), MostDataStream::CutRecordDropped);
     }
 
     void limitsNesting_data()

@@ -368,6 +368,76 @@ private Q_SLOTS:
         QCOMPARE(rig.tracker.currentCapabilities(), 0x1);
     }
 
+    // A grant cut after its first fields would read as denied and allowed, or granted.
+    void takesNothingFromACutGrant()
+    {
+        Rig rig;
+        rig.grantBlock.takeRequests();
+        const DataComIpController::GrantAccessStatus whole{
+            0x2A, 1, 2, 1, 3, 0, 4, 5, "T", 6, "C", "30000-30100", true, 7, 8, 9, "D", "V"};
+        QSignalSpy capabilities(&rig.tracker, &NetworkPermissionsTracker::capabilitiesChanged);
+
+        const auto fault = [&]() -> QString {
+            const DataComIpController::GrantAccessStatus &status =
+                rig.grantController->accessStatus();
+            if (status != DataComIpController::GrantAccessStatus() && status != whole)
+                return "took " + printed(status);
+            if (const QStringList requests = rig.grantBlock.takeRequests(); !requests.isEmpty())
+                return "sent " + requests.join(", ");
+            for (const QList<QVariant> &bits : qAsConst(capabilities)) {
+                if (bits.first().toInt() != 0x1)
+                    return "published the capabilities " + bits.first().toString();
+            }
+            return rig.permissions.isEmpty() ? QString() : "published a permission";
+        };
+        QCOMPARE(rig.grantBlock.putEveryCut(0x252, Most::Status, "01" + grant("01"), fault),
+                 QString());
+
+        rig.sendGrant(grant("01"));
+        QVERIFY(rig.grantController->accessStatus() == whole);
+    }
+
+    // Credentials cut inside the password would be taken, without it, into the permission.
+    void takesNoCutCredentials()
+    {
+        Rig rig;
+        rig.sendGrant(grant("01"));
+        rig.provision({{"url", "http://host/main"}});
+        const QByteArray credentials = "0000" + proxy("07 1F90") + proxy("08 1F91", "10.0.0.2");
+        const auto isWholeOrNone = [&](quint8 id, quint16 port) {
+            const DummController::Credentials kept = rig.credentialsController.proxyCredentials(id);
+            return kept == DummController::Credentials()
+                   || kept
+                          == DummController::Credentials{
+                              id, port, "10.0.0." + QString::number(id - 6), "car", "s3cret"};
+        };
+
+        const auto fault = [&]() -> QString {
+            if (!isWholeOrNone(7, 0x1F90) || !isWholeOrNone(8, 0x1F91))
+                return "kept credentials that were cut";
+            for (const QList<QVariant> &published : qAsConst(rig.permissions)) {
+                const auto permission = published.first().value<NetworkPermission>();
+                if (permission.proxyPassword != "s3cret" || permission.proxyPort != 0x1F90)
+                    return "published the password " + permission.proxyPassword;
+            }
+            return {};
+        };
+        QCOMPARE(rig.credentialsBlock.putEveryCut(0xD33, Most::Status, credentials, fault),
+                 QString());
+
+        const LogCapture log;
+        rig.credentialsBlock.status(0xD33, bytes(credentials).chopped(4).toHex());
+        QVERIFY(rig.credentialsController.proxyCredentials(7).isValid());
+        QVERIFY(!rig.credentialsController.proxyCredentials(8).isValid());
+        QCOMPARE(
+            log.count(QtWarningMsg,
+                      "void AbstractMostEventFilter::emitFromPayload(const QMetaMethod&, "
+                      "const QByteArray&) Dropping the last record of a payload of 50 bytes, "
+                      "cut short, for "
+                      "\"proxyCredentialsChanged(ushort,QList<DummController::Credentials>)\""),
+            1);
+    }
+
     void recoversFromCutPayloads()
     {
         Rig rig;

@@ -262,6 +262,20 @@ private Q_SLOTS:
         QCOMPARE(rig.amFmChanges.count() + rig.dabChanges.count() + rig.satChanges.count(), 0);
     }
 
+    void leavesOutAStationCutShort()
+    {
+        Rig rig;
+        const LogCapture log;
+
+        rig.amFmBlock.status(0xC02, "00 00" + station("A") + station("B").chopped(6));
+
+        QCOMPARE(rig.namesOn(WaveBandExt::FM), "A");
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void AmFmTunerController::updateFmStations(uchar, uchar, const "
+                           "QByteArray&) Dropping the last station of 40 bytes, cut short"),
+                 1);
+    }
+
     void survivesEveryCut()
     {
         Rig rig;

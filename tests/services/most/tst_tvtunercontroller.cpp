@@ -37,9 +37,9 @@ struct Rig
 {
     Rig() { block.attach(tuner); }
 
-    void openWindow()
+    void openWindow(const QByteArray &answer = "0001 0F01")
     {
-        block.put(0x90, Most::ResultAck, "0001 0F01");
+        block.put(0x90, Most::ResultAck, answer);
         block.takeRequests();
     }
 
@@ -147,6 +147,27 @@ private Q_SLOTS:
                  (QStringList{mostRequest(0x90, Most::StartResultAck, "0002 0C51 0002 03"),
                               mostRequest(0x91, Most::StartResultAck, "0003 0064"),
                               mostRequest(0x91, Most::StartResultAck, "0004 0F01")}));
+    }
+
+    // Taken, the window's rows would arrive in place of the creation's answers.
+    void refusesAnArrayIdThatNamesAFunction()
+    {
+        Rig rig;
+        const LogCapture log;
+
+        rig.block.put(0x90, Most::ResultAck, "0001 0090");
+        rig.block.takeRequests();
+        rig.tuner.destroyArrayWindows();
+        rig.tuner.initializeArrayWindows();
+        QCOMPARE(rig.block.takeRequests(), QStringList{creation("0002")});
+
+        rig.openWindow("0002 0F01");
+        rig.showRows(1, 0, program(7, "Seven"));
+        QCOMPARE(rig.tuner.tvPrograms(), (Programs{{7, "Seven"}}));
+        QCOMPARE(log.count(QtWarningMsg,
+                           "void TvTunerController::updateArrayWindowId(const SenderHandle&, "
+                           "quint16) Refusing the array id 0x90 that names another function"),
+                 1);
     }
 
     void survivesCutPayloads()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/io/log.h"
 #include "platform/most/abstractmostcontroller.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -73,14 +75,25 @@ public:
         m_pendingDestructions.clear();
     }
 
-    /// Takes a window that the block has created, unless it is one over another function.
-    bool open(quint16 functionId, quint16 arrayId)
+    enum Opening { Opened, OtherFunction, RefusedId };
+
+    /// Takes a window that the block has created, unless it is one over another function. An
+    /// array id that names another function of the controller is refused, with a warning under
+    /// the \a signature of the function that took the answer: the rows would take its place.
+    Opening open(quint16 functionId, quint16 arrayId, const char *signature)
     {
         if (functionId != m_listId)
-            return false;
+            return OtherFunction;
+        if (m_controller.hasMostFunction(arrayId) && !m_propertyIds.contains(arrayId)) {
+            KIV_LOG(QtWarningMsg, warning)
+                << signature << "Refusing the array id" << Qt::hex << Qt::showbase << arrayId
+                << "that names another function";
+            return RefusedId;
+        }
         m_controller.addMostProperty(arrayId, m_propertyName);
+        m_propertyIds.insert(arrayId);
         m_arrayId = arrayId;
-        return true;
+        return Opened;
     }
 
     /// Forgets a window that the block has destroyed, unless it is another one. Its property
@@ -101,6 +114,7 @@ private:
     const quint16 m_listId;
     const QByteArray m_propertyName;
     std::optional<quint16> m_arrayId;
+    QSet<quint16> m_propertyIds;                        ///< The array ids registered for the rows.
     QHash<SenderHandle, quint16> m_pendingCreations;    ///< With the function of each.
     QHash<SenderHandle, quint16> m_pendingDestructions; ///< With the array id of each.
 };

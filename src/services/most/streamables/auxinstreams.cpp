@@ -66,14 +66,6 @@ void registerAuxInTypes()
 
 Q_CONSTRUCTOR_FUNCTION(registerAuxInTypes)
 
-MostDataStream &operator>>(MostDataStream &stream, QBitArray &mask)
-{
-    QByteArray bytes = read<MostShortByteStream>(stream).bytes;
-    std::reverse(bytes.begin(), bytes.end());
-    mask = QBitArray::fromBits(bytes.constData(), 8 * bytes.size());
-    return stream;
-}
-
 MostDataStream &operator>>(MostDataStream &stream, AuxInController::QueryData &queryData)
 {
     return kiv::readFields(stream, std::tie(queryData));
@@ -156,6 +148,13 @@ MostDataStream &operator>>(MostDataStream &stream, AuxInController::AudioMetaDat
                 page.values[field].append(value);
                 fields.append(field);
             }
+        }
+        // A row that the payload cuts is no row: its values would pair with the wrong ones.
+        if (stream.status() == MostDataStream::ReadPastEnd) {
+            for (const FilterField field : qAsConst(fields))
+                page.values[field].removeLast();
+            stream.resetStatus();
+            stream.setStatus(MostDataStream::CutRecordDropped);
         }
     }
     return stream;

@@ -6,9 +6,6 @@
 // How the AuxIn records travel on the bus. They are registered when the library is loaded. A
 // DeviceInfo and a SessionState are only ever received: writing one is an error.
 
-/// Reads a mask: the count of its bytes, and these, the one with bits 0 to 7 last.
-KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream, QBitArray &mask);
-
 KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream,
                                                AuxInController::QueryData &queryData);
 KIV_SERVICES_EXPORT MostDataStream &operator<<(MostDataStream &stream,

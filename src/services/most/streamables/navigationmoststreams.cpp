@@ -23,7 +23,8 @@ MostDataStream &writeCounted(MostDataStream &stream, const QList<T> &list)
     return stream;
 }
 
-/// Reads a count and appends that many elements, but none beyond the end of the payload.
+/// Reads a count and appends that many elements, but none beyond the end of the payload. A count
+/// that the payload does not hold is a cut record.
 template<typename T, typename Reader>
 void readCounted(MostDataStream &stream, QList<T> &list, Reader readElement)
 {
@@ -33,6 +34,8 @@ void readCounted(MostDataStream &stream, QList<T> &list, Reader readElement)
         readElement(element);
         list.append(element);
     }
+    if (count > 0)
+        stream.setStatus(MostDataStream::ReadPastEnd);
 }
 
 template<typename T>
@@ -124,9 +127,13 @@ void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int 
     case LocationDescriptor::FixedBytesA:
     case LocationDescriptor::FixedBytesB:
     case LocationDescriptor::FixedBytesC:
-    case LocationDescriptor::FixedBytesD:
-        data.bytes = padded(stream.readRawData(qMin(FixedByteCount, stream.bytesLeft())));
+    case LocationDescriptor::FixedBytesD: {
+        const int count = qMin(FixedByteCount, stream.bytesLeft());
+        data.bytes = padded(stream.readRawData(count));
+        if (count < FixedByteCount)
+            stream.setStatus(MostDataStream::ReadPastEnd);
         break;
+    }
     case LocationDescriptor::CountedBytes: {
         CountedBytes counted;
         stream >> counted;
