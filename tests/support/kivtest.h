@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dsi/dsiservicemanager.h"
 #include "services/servicefactory.h"
 #include "simulator/filetree.h"
 #include "support/logcapture.h"
@@ -38,7 +39,16 @@ public:
     {
         ServiceFactory::registerInstance(this);
     }
-    ~Registered() override { ServiceFactory::unregisterInstance(this); }
+    ~Registered() override
+    {
+        // As the most derived class, this one ends the callbacks: the next destructor changes the
+        // object's type under a callback that may still run.
+        if constexpr (std::is_base_of_v<DsiParty, T>) {
+            if (DsiServiceManager *manager = DsiServiceManager::instance())
+                manager->remove(this);
+        }
+        ServiceFactory::unregisterInstance(this);
+    }
 };
 
 int run(QObject *testCase, int argc, char **argv);
