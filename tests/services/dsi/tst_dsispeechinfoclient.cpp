@@ -68,16 +68,24 @@ private Q_SLOTS:
     void signalsAListThatIsNews()
     {
         Rig rig;
-        const auto signalsFor = [&rig](const QByteArray &statusAndType) {
+        const auto signalsFor = [&rig](const QByteArray &list) {
             rig.changes.clear();
             for (int i = 0; i < 2; ++i)
-                rig.peer.tell(DeviceInfos, "01000000  04000000 'abc' 00" + statusAndType);
+                rig.peer.tell(DeviceInfos, list);
             return rig.changes.count();
         };
+        const QByteArray abc = "04000000 'abc' 00";
+        const QByteArray def = "04000000 'def' 00";
 
-        QCOMPARE(signalsFor("01000000 0C000000 00000000"), 1);
-        QCOMPARE(signalsFor("01000000 0C000000 01000000"), 1);
-        QCOMPARE(signalsFor("03000000 0C000000 01000000"), 2);
+        QCOMPARE(signalsFor("01000000" + abc + "01000000 0C000000 00000000"), 1);
+        QCOMPARE(signalsFor("01000000" + abc + "01000000 0C000000 01000000"), 1);
+        QCOMPARE(signalsFor("01000000" + abc + "03000000 0C000000 01000000"), 2);
+        QCOMPARE(signalsFor("02000000" + abc + "01000000 0C000000 01000000" + def
+                            + "02000000 0D000000 00000000"),
+                 1);
+        QCOMPARE(signalsFor("02000000" + abc + "01000000 0C000000 01000000" + def
+                            + "03000000 0D000000 00000000"),
+                 2);
         rig.peer.tell(DeviceInfos, "00000000");
         QCOMPARE(rig.changes.count(), 3);
         QVERIFY(rig.client.devices().isEmpty());
