@@ -118,6 +118,20 @@ private Q_SLOTS:
             "DsiDynVocabPimClient::DvsTableItem { dvsId: 43, dvsVersion: 8, isOnline: false }");
     }
 
+    void theTableCanBeReadWhileItArrives()
+    {
+        // The race-checking build reports a table that is read and replaced without its lock.
+        Rig rig;
+        QSet<int> sizes;
+        for (int i = 0; i < 100; ++i) {
+            rig.peer.tellAtOnce(Table, TwoItems);
+            sizes << rig.client.dvsTable().size();
+        }
+        settle();
+        sizes << rig.client.dvsTable().size();
+        QCOMPARE(sizes - QSet<int>{0}, QSet<int>{2});
+    }
+
     void anAnswerNamesTheDeviceOfItsRequestOnce()
     {
         Rig rig;
