@@ -18,6 +18,11 @@ QByteArray bytes(const QByteArray &spelling);
 /// it. Timers and sockets take real time: wait for those with QTRY_VERIFY.
 void settle();
 
+/// Asks \a condition again and again, without the event loop, until it holds or 5 seconds have
+/// passed; says whether it holds. A test reads so while the framework's thread writes, for the
+/// race-checking build to see the two meet.
+bool spinUntil(const std::function<bool()> &condition);
+
 /// What \a value looks like in the log.
 template<typename T>
 QString printed(const T &value)

@@ -63,7 +63,7 @@ private Q_SLOTS:
         // The race-checking build reports a status that both threads use without the lock.
         Rig rig;
         rig.subscribe();
-        for (int status = 1; status <= 100; ++status) {
+        for (int status = 1; status <= 500; ++status) {
             rig.peer.askAtOnce(DSI::RESULT_DATA_OK, Attribute, "FFFFFFFF");
             rig.setStatus(status);
         }

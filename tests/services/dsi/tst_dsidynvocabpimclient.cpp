@@ -122,14 +122,12 @@ private Q_SLOTS:
     {
         // The race-checking build reports a table that is read and replaced without its lock.
         Rig rig;
-        QSet<int> sizes;
         for (int i = 0; i < 100; ++i) {
-            rig.peer.tellAtOnce(Table, TwoItems);
-            sizes << rig.client.dvsTable().size();
+            const int size = i % 2 ? 0 : 2;
+            rig.peer.tellAtOnce(Table, size ? TwoItems : "00000000");
+            QVERIFY2(spinUntil([&] { return rig.client.dvsTable().size() == size; }),
+                     qPrintable(QString("a table of %1 items").arg(size)));
         }
-        settle();
-        sizes << rig.client.dvsTable().size();
-        QCOMPARE(sizes - QSet<int>{0}, QSet<int>{2});
     }
 
     void anAnswerNamesTheDeviceOfItsRequestOnce()

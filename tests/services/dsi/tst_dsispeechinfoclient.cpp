@@ -91,6 +91,22 @@ private Q_SLOTS:
         QVERIFY(rig.client.devices().isEmpty());
     }
 
+    void theListCanBeReadWhileItArrives()
+    {
+        // The race-checking build reports a list that is read and replaced without its lock.
+        Rig rig;
+        for (int type = 1; type <= 100; ++type) {
+            rig.peer.tellAtOnce(
+                DeviceInfos, "01000000  04000000 'abc' 00  01000000 0C000000"
+                                 + QByteArray::number(type, 16).rightJustified(2, '0') + "000000");
+            QVERIFY2(spinUntil([&] {
+                         return rig.client.devices().value(0).type == type
+                                && rig.client.deviceInfo("abc").type == type;
+                     }),
+                     qPrintable(QString("the device of type %1").arg(type)));
+        }
+    }
+
     void reportsFilesOnItsOwnThread()
     {
         Rig rig;

@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         // The race-checking build reports a cache that both threads use without the lock.
         Rig rig;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 500; ++i) {
             rig.peer.tellAtOnce(Data, delivery());
             rig.peer.tellAtOnce(Signal, "09000000 04000000 01000000");
             rig.settings.store(Persistency::LocationTracking, QJsonObject{{"n", i}});
@@ -140,7 +140,7 @@ private Q_SLOTS:
         settle();
 
         QCOMPARE(rig.settings.fetch(Persistency::LocationTracking),
-                 QJsonValue(QJsonObject{{"n", 99}}));
+                 QJsonValue(QJsonObject{{"n", 499}}));
         QCOMPARE(rig.settings.fetch(Persistency::DialogMode), QJsonValue(QJsonObject{{"b", 2}}));
     }
 
