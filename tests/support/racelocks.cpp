@@ -4,10 +4,14 @@
 // does not see: every access that a QMutex guards would be reported as a race. These definitions
 // stand in front of Qt's own, call them, and announce the hand-over. Qt's calls of its own locks
 // stay unseen; what they guard is Qt's business, and the suppressions of "./run race" name it.
+//
+// A read lock is announced as the mutex is: readers then look ordered among themselves, which hides
+// nothing that a reader may do, as a reader only reads.
 
 #if defined(__SANITIZE_THREAD__)
 
 #include <QMutex>
+#include <QReadWriteLock>
 
 #include <dlfcn.h>
 
@@ -47,6 +51,59 @@ bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
 void QMutex::unlock() noexcept
 {
     static const auto qtUnlock = next<void (*)(QMutex *)>("_ZN6QMutex6unlockEv");
+    __tsan_release(this);
+    qtUnlock(this);
+}
+
+void QReadWriteLock::lockForRead()
+{
+    static const auto qtLock =
+        next<void (*)(QReadWriteLock *)>("_ZN14QReadWriteLock11lockForReadEv");
+    qtLock(this);
+    __tsan_acquire(this);
+}
+
+bool QReadWriteLock::tryLockForRead()
+{
+    return tryLockForRead(0);
+}
+
+bool QReadWriteLock::tryLockForRead(int timeout)
+{
+    static const auto qtTryLock =
+        next<bool (*)(QReadWriteLock *, int)>("_ZN14QReadWriteLock14tryLockForReadEi");
+    const bool locked = qtTryLock(this, timeout);
+    if (locked)
+        __tsan_acquire(this);
+    return locked;
+}
+
+void QReadWriteLock::lockForWrite()
+{
+    static const auto qtLock =
+        next<void (*)(QReadWriteLock *)>("_ZN14QReadWriteLock12lockForWriteEv");
+    qtLock(this);
+    __tsan_acquire(this);
+}
+
+bool QReadWriteLock::tryLockForWrite()
+{
+    return tryLockForWrite(0);
+}
+
+bool QReadWriteLock::tryLockForWrite(int timeout)
+{
+    static const auto qtTryLock =
+        next<bool (*)(QReadWriteLock *, int)>("_ZN14QReadWriteLock15tryLockForWriteEi");
+    const bool locked = qtTryLock(this, timeout);
+    if (locked)
+        __tsan_acquire(this);
+    return locked;
+}
+
+void QReadWriteLock::unlock()
+{
+    static const auto qtUnlock = next<void (*)(QReadWriteLock *)>("_ZN14QReadWriteLock6unlockEv");
     __tsan_release(this);
     qtUnlock(this);
 }
