@@ -1,5 +1,6 @@
 #include "support/kivtest.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace test;
@@ -73,6 +74,28 @@ private Q_SLOTS:
         settle();
         QCOMPARE(watcher.calls, QStringList{"first"});
         ServiceFactory::unregisterInstance(&service);
+    }
+
+    void looksUpWhileAnotherThreadRegisters()
+    {
+        // The race-checking build reports the registry's tables if the lock does not guard them.
+        Service service;
+        std::atomic<bool> done{false};
+        std::atomic<int> strangers{0};
+        std::thread lookups([&] {
+            while (!done) {
+                QObject *found = ServiceFactory::instanceOf(Service::staticMetaObject.className());
+                strangers += found && found != &service;
+            }
+        });
+        for (int i = 0; i < 200; ++i) {
+            ServiceFactory::registerInstance(&service);
+            ServiceFactory::unregisterInstance(&service);
+        }
+        done = true;
+        lookups.join();
+
+        QCOMPARE(strangers, 0);
     }
 
     void refusesASecondObject()

@@ -52,6 +52,16 @@ void DsiPeer::ask(quint32 type, quint32 id, const QByteArray &payload)
     settle();
 }
 
+void DsiPeer::tellAtOnce(quint32 id, const QByteArray &payload)
+{
+    notify(id, bytes(payload));
+}
+
+void DsiPeer::askAtOnce(quint32 type, quint32 id, const QByteArray &payload)
+{
+    request(type, id, bytes(payload));
+}
+
 QStringList DsiPeer::takeMessages()
 {
     settle();

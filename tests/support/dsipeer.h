@@ -32,6 +32,11 @@ public:
     /// Asks the library's server.
     void ask(quint32 type, quint32 id, const QByteArray &payload = {});
 
+    /// Like tell() and ask(), but they return at once: the framework's thread deals with the
+    /// message while the test goes on, which is how a test makes the two threads meet.
+    void tellAtOnce(quint32 id, const QByteArray &payload = {});
+    void askAtOnce(quint32 type, quint32 id, const QByteArray &payload = {});
+
     /// The messages since the last call.
     QStringList takeMessages();
     DsiMessage lastMessage();

@@ -3,6 +3,7 @@
 #include "platform/dsi/dsiservicemanager.h"
 #include "support/ownprocess.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 namespace test {
@@ -38,6 +39,17 @@ void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (counter.events > 0);
+}
+
+bool spinUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.hasExpired(5000))
+            return false;
+    }
+    return true;
 }
 
 int run(QObject *testCase, int argc, char **argv)

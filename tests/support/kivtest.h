@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dsi/dsiservicemanager.h"
 #include "services/servicefactory.h"
 #include "simulator/filetree.h"
 #include "support/logcapture.h"
@@ -16,6 +17,11 @@ QByteArray bytes(const QByteArray &spelling);
 /// Lets the event loop and the DSI thread work off all that is queued, and all that follows from
 /// it. Timers and sockets take real time: wait for those with QTRY_VERIFY.
 void settle();
+
+/// Asks \a condition again and again, without the event loop, until it holds or 5 seconds have
+/// passed; says whether it holds. A test reads so while the framework's thread writes, for the
+/// race-checking build to see the two meet.
+bool spinUntil(const std::function<bool()> &condition);
 
 /// What \a value looks like in the log.
 template<typename T>
@@ -38,7 +44,16 @@ public:
     {
         ServiceFactory::registerInstance(this);
     }
-    ~Registered() override { ServiceFactory::unregisterInstance(this); }
+    ~Registered() override
+    {
+        // As the most derived class, this one ends the callbacks: the next destructor changes the
+        // object's type under a callback that may still run.
+        if constexpr (std::is_base_of_v<DsiParty, T>) {
+            if (DsiServiceManager *manager = DsiServiceManager::instance())
+                manager->remove(this);
+        }
+        ServiceFactory::unregisterInstance(this);
+    }
 };
 
 int run(QObject *testCase, int argc, char **argv);

@@ -58,6 +58,22 @@ private Q_SLOTS:
         QCOMPARE(rig.peer.takeMessages(), QStringList{published("07000000")});
     }
 
+    void aPeersWriteMeetsTheHostsStatus()
+    {
+        // The race-checking build reports a status that both threads use without the lock.
+        Rig rig;
+        rig.subscribe();
+        for (int status = 1; status <= 500; ++status) {
+            rig.peer.askAtOnce(DSI::RESULT_DATA_OK, Attribute, "FFFFFFFF");
+            rig.setStatus(status);
+        }
+        settle();
+        rig.peer.takeMessages();
+
+        rig.setStatus(7);
+        QCOMPARE(rig.peer.takeMessages(), QStringList{published("07000000")});
+    }
+
     void takesAPeersWriteSilently()
     {
         Rig rig;

@@ -2,6 +2,8 @@
 #include "support/dsipeer.h"
 #include "support/kivtest.h"
 
+#include <QThread>
+
 using namespace test;
 using Item = DsiDynVocabPimClient::DvsTableItem;
 using Ids = QList<quint64>;
@@ -28,6 +30,47 @@ struct Rig
     QSignalSpy validated{&client, &DsiDynVocabPimClient::dvsIdsValidated};
 
     Rig() { peer.attach(client); }
+};
+
+/// A component that answers each request from inside the send, on the framework's thread, and lets
+/// the send return only a while later: an answer can then be processed before its request is done.
+/// A validation is answered with the id that was asked, a creation with the id as descriptor.
+class EagerComponent : public DsiTransport
+{
+public:
+    EagerComponent()
+    {
+        DsiServiceManager::instance()->setTransport(this);
+        DsiServiceManager::instance()->serverAppeared(Interface);
+    }
+    ~EagerComponent() override { DsiServiceManager::instance()->setTransport(nullptr); }
+
+private:
+    static constexpr char Interface[] = "DSpeechOrvPimDynVocab";
+
+    void send(const DsiMessage &request) override
+    {
+        if (request.type != DSI::REQUEST)
+            return;
+
+        quint64 askedId = 0;
+        CDSIIStream stream(request);
+        if (request.id == 1)
+            stream.readCounted([&] { stream >> askedId; });
+        else
+            stream >> askedId;
+        const QByteArray payload = request.id == 1
+                                       ? sim::dsiPayload(qint32(1), quint32(0), askedId)
+                                       : sim::dsiPayload(CQZString(QByteArray::number(askedId)));
+        DsiServiceManager::instance()->receive({{Interface},
+                                                request.clientId,
+                                                DSI::DataResponse,
+                                                DSI::RESULT_OK,
+                                                request.id == 1 ? Validated : Created,
+                                                request.handle,
+                                                payload});
+        QThread::msleep(20);
+    }
 };
 
 } // namespace
@@ -75,6 +118,18 @@ private Q_SLOTS:
             "DsiDynVocabPimClient::DvsTableItem { dvsId: 43, dvsVersion: 8, isOnline: false }");
     }
 
+    void theTableCanBeReadWhileItArrives()
+    {
+        // The race-checking build reports a table that is read and replaced without its lock.
+        Rig rig;
+        for (int i = 0; i < 100; ++i) {
+            const int size = i % 2 ? 0 : 2;
+            rig.peer.tellAtOnce(Table, size ? TwoItems : "00000000");
+            QVERIFY2(spinUntil([&] { return rig.client.dvsTable().size() == size; }),
+                     qPrintable(QString("a table of %1 items").arg(size)));
+        }
+    }
+
     void anAnswerNamesTheDeviceOfItsRequestOnce()
     {
         Rig rig;
@@ -95,6 +150,34 @@ private Q_SLOTS:
         QCOMPARE(rig.validated.at(0).at(1).value<Ids>(), Ids({0x010000000000000A, 11}));
         QCOMPARE(rig.log.count(QtWarningMsg, "Invalid response: 2147483648"), 1);
         QCOMPARE(rig.log.count(QtWarningMsg, "Unhandled response: 2147483650"), 1);
+    }
+
+    void anAnswerDuringTheSendNamesItsOwnDevice()
+    {
+        EagerComponent component;
+        DsiDynVocabPimClient client;
+        QStringList answers;
+        connect(&client, &DsiDynVocabPimClient::dvsIdsValidated,
+                [&](qulonglong device, const Ids &ids) {
+                    answers.append(QString("device %1 validated %2").arg(device).arg(ids.value(0)));
+                });
+        connect(&client, &DsiDynVocabPimClient::dvsCreated,
+                [&](qulonglong device, const QString &descriptor) {
+                    answers.append(QString("device %1 created %2").arg(device).arg(descriptor));
+                });
+        DsiServiceManager::instance()->add(&client);
+        settle();
+
+        QStringList expected;
+        for (const quint64 device : {1, 2, 3, 4}) {
+            QVERIFY(client.requestValidateDvsIds(device, {device}) > 0);
+            QVERIFY(client.requestCreateDvs({device, 1, true}, "file") > 0);
+            expected << QString("device %1 validated %1").arg(device)
+                     << QString("device %1 created %1").arg(device);
+        }
+        settle();
+
+        QCOMPARE(answers, expected);
     }
 
     void aDamagedMessageCostsNoMoreThanItsSize()

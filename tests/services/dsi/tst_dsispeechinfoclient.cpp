@@ -68,19 +68,43 @@ private Q_SLOTS:
     void signalsAListThatIsNews()
     {
         Rig rig;
-        const auto signalsFor = [&rig](const QByteArray &statusAndType) {
+        const auto signalsFor = [&rig](const QByteArray &list) {
             rig.changes.clear();
             for (int i = 0; i < 2; ++i)
-                rig.peer.tell(DeviceInfos, "01000000  04000000 'abc' 00" + statusAndType);
+                rig.peer.tell(DeviceInfos, list);
             return rig.changes.count();
         };
+        const QByteArray abc = "04000000 'abc' 00";
+        const QByteArray def = "04000000 'def' 00";
 
-        QCOMPARE(signalsFor("01000000 0C000000 00000000"), 1);
-        QCOMPARE(signalsFor("01000000 0C000000 01000000"), 1);
-        QCOMPARE(signalsFor("03000000 0C000000 01000000"), 2);
+        QCOMPARE(signalsFor("01000000" + abc + "01000000 0C000000 00000000"), 1);
+        QCOMPARE(signalsFor("01000000" + abc + "01000000 0C000000 01000000"), 1);
+        QCOMPARE(signalsFor("01000000" + abc + "03000000 0C000000 01000000"), 2);
+        QCOMPARE(signalsFor("02000000" + abc + "01000000 0C000000 01000000" + def
+                            + "02000000 0D000000 00000000"),
+                 1);
+        QCOMPARE(signalsFor("02000000" + abc + "01000000 0C000000 01000000" + def
+                            + "03000000 0D000000 00000000"),
+                 2);
         rig.peer.tell(DeviceInfos, "00000000");
         QCOMPARE(rig.changes.count(), 3);
         QVERIFY(rig.client.devices().isEmpty());
+    }
+
+    void theListCanBeReadWhileItArrives()
+    {
+        // The race-checking build reports a list that is read and replaced without its lock.
+        Rig rig;
+        for (int type = 1; type <= 100; ++type) {
+            rig.peer.tellAtOnce(
+                DeviceInfos, "01000000  04000000 'abc' 00  01000000 0C000000"
+                                 + QByteArray::number(type, 16).rightJustified(2, '0') + "000000");
+            QVERIFY2(spinUntil([&] {
+                         return rig.client.devices().value(0).type == type
+                                && rig.client.deviceInfo("abc").type == type;
+                     }),
+                     qPrintable(QString("the device of type %1").arg(type)));
+        }
     }
 
     void reportsFilesOnItsOwnThread()

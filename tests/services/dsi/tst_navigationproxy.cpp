@@ -178,6 +178,24 @@ private Q_SLOTS:
         rig.unit.tellEveryCut(id, payload);
     }
 
+    void theFlagsAreSharedWithTheFrameworksThread()
+    {
+        // The race-checking build reports the three flags unless they are atomic.
+        const LogCapture quiet;
+        Rig rig;
+        for (int i = 0; i < 500; ++i) {
+            rig.proxy.startSpeechInput({}, i % 2);
+            rig.unit.tellAtOnce(0x80000007, "04000000 '/ö' 00  04000000 'bin' 00");
+            rig.unit.setPresent(i % 3 != 0);
+            (void)rig.proxy.isStartSpeechInputRunning();
+            (void)rig.proxy.isConnected();
+        }
+        settle();
+
+        QVERIFY(rig.proxy.isConnected());
+        QVERIFY(!rig.proxy.isStartSpeechInputRunning());
+    }
+
     void doesNotWaitForAnAbsentUnit()
     {
         const LogCapture quiet;

@@ -127,6 +127,23 @@ private Q_SLOTS:
                               dsiRequest(2, "0A000000 04000000 00000000")}));
     }
 
+    void theCacheIsCollectedWhileTheHostStores()
+    {
+        // The race-checking build reports a cache that both threads use without the lock.
+        Rig rig;
+        for (int i = 0; i < 500; ++i) {
+            rig.peer.tellAtOnce(Data, delivery());
+            rig.peer.tellAtOnce(Signal, "09000000 04000000 01000000");
+            rig.settings.store(Persistency::LocationTracking, QJsonObject{{"n", i}});
+            (void)rig.settings.isReady();
+        }
+        settle();
+
+        QCOMPARE(rig.settings.fetch(Persistency::LocationTracking),
+                 QJsonValue(QJsonObject{{"n", 499}}));
+        QCOMPARE(rig.settings.fetch(Persistency::DialogMode), QJsonValue(QJsonObject{{"b", 2}}));
+    }
+
     void aDamagedDeliveryIsNotTakenForTheSettings()
     {
         Rig rig;
