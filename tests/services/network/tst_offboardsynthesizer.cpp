@@ -339,14 +339,17 @@ private Q_SLOTS:
     void failsOnFullDisk_data()
     {
         QTest::addColumn<int>("room");
-        QTest::newRow("for the MP3 file") << speech("Eins.").size() - 1;
-        QTest::newRow("for the WAV file") << speech("Eins.").size();
+        QTest::addColumn<bool>("mp3Fits");
+        QTest::newRow("for the MP3 file") << speech("Eins.").size() - 1 << false;
+        QTest::newRow("for the WAV file") << speech("Eins.").size() << true;
     }
 
     void failsOnFullDisk()
     {
         QFETCH(int, room);
+        QFETCH(bool, mp3Fits);
         Rig rig;
+        rig.backend.enqueue(spoken("Eins."));
         {
             const FullDisk disk(room);
             rig.say("Eins.");
@@ -354,6 +357,11 @@ private Q_SLOTS:
         }
         QCOMPARE(rig.heard, QStringList{"0 failed"});
         QCOMPARE(rig.filesLeft(), QStringList());
+        // As when the file cannot be opened: a host's log filter knows that line.
+        const QString failedOpen = "QString {anonymous}::writeMp3File(const QString&, const "
+                                   "QByteArray&) Failed to open \"/dev/shmem/id.mp3\"";
+        QCOMPARE(rig.log.text().split('\n').contains(failedOpen), !mp3Fits);
+        QCOMPARE(rig.log.contains(QtWarningMsg, failedOpen), !mp3Fits);
     }
 
     void isInterruptedWhileAwaitingReply_data()
