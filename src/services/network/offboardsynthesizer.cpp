@@ -91,6 +91,8 @@ QString storeAudio(const HttpData &reply)
 OffboardSynthesizer::OffboardSynthesizer()
     : m_link(std::make_unique<OffboardLink>(this, OffboardServices::TextToSpeech))
 {
+    // A coarse timer may fire 5 % early, and fail a reply that came in time.
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
     m_replyTimer.setInterval(ReplyTimeoutMs);
     connect(&m_replyTimer, SIGNAL(timeout()), SLOT(processTimeOut()));
 }
