@@ -6,6 +6,8 @@ HttpBackendClient::HttpBackendClient()
     : d(std::make_unique<HttpBackendClientPrivate>(this))
 {
     connect(this, SIGNAL(dataAvailable()), this, SLOT(_q_checkAvailableData()));
+    // What a connection before this one left unfinished will not come now.
+    connect(this, &BackendClient::connected, this, [this] { d->replyBuffer.reset(); });
 }
 
 HttpBackendClient::~HttpBackendClient() = default;

@@ -26,7 +26,8 @@ auto findHeader(const QMap<QByteArray, QByteArray> &headers, const QByteArray &n
 
 bool announcesChunks(const HttpData &message)
 {
-    return message.header("Transfer-Encoding").contains("chunked");
+    // Coding names are case-insensitive.
+    return message.header("Transfer-Encoding").toLower().contains("chunked");
 }
 
 bool parseStatusLine(const QByteArray &line, HttpData &message)
@@ -182,7 +183,8 @@ std::optional<QByteArray> HttpData::decodedBody() const
     if (!data || encoding.isEmpty())
         return data;
 
-    if (!encoding.contains("gzip") && !encoding.contains("deflate")) {
+    const QByteArray coding = encoding.toLower();
+    if (!coding.contains("gzip") && !coding.contains("deflate")) {
         kivCritical() << "Unsupported content encoding:" << encoding;
         return std::nullopt;
     }

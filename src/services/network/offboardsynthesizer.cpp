@@ -57,10 +57,10 @@ QByteArray audioOf(const HttpData &reply)
 QString writeMp3File(const QString &id, const QByteArray &data)
 {
     const QString path = AudioDirectory + id + ".mp3";
-    const kiv::FileReplacement result = kiv::replaceSharedFile(path, data);
-    if (result != kiv::FileReplacement::Done) {
-        const bool opened = result != kiv::FileReplacement::NotOpened;
-        kivWarning() << (opened ? "Failed to write" : "Failed to open") << path;
+    // A full disk lets the file open, and fails only its writing: a host's log filter knows the
+    // one line for both.
+    if (kiv::replaceSharedFile(path, data) != kiv::FileReplacement::Done) {
+        kivWarning() << "Failed to open" << path;
         return {};
     }
     kivDebug() << "Succesfully created file:" << path;
@@ -91,6 +91,8 @@ QString storeAudio(const HttpData &reply)
 OffboardSynthesizer::OffboardSynthesizer()
     : m_link(std::make_unique<OffboardLink>(this, OffboardServices::TextToSpeech))
 {
+    // A coarse timer may fire 5 % early, and fail a reply that came in time.
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
     m_replyTimer.setInterval(ReplyTimeoutMs);
     connect(&m_replyTimer, SIGNAL(timeout()), SLOT(processTimeOut()));
 }

@@ -96,7 +96,7 @@ void PttStatistics::checkSocketError(QAbstractSocket::SocketError error)
 {
     kivDebug() << error;
     resetBackend();
-    QTimer::singleShot(RetryDelayMs, this, SLOT(tryToRequestDownload()));
+    QTimer::singleShot(RetryDelayMs, Qt::PreciseTimer, this, SLOT(tryToRequestDownload()));
 }
 
 void PttStatistics::checkReply(const HttpData &reply)

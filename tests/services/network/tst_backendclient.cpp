@@ -3,6 +3,7 @@
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QSslSocket>
+#include <QThread>
 
 using namespace test;
 using sim::CertificateAuthority;
@@ -56,6 +57,20 @@ void addSecurityRows()
     QTest::addColumn<bool>("tls");
     QTest::newRow("TLS") << true;
     QTest::newRow("plain") << false;
+}
+
+/// Waits until the clock of Qt's timers is between \a from and \a to milliseconds past a multiple
+/// of 50 ms.
+void waitForMillisecondOf50(int from, int to)
+{
+    for (;;) {
+        QElapsedTimer now;
+        now.start();
+        const qint64 millisecond = now.msecsSinceReference() % 50;
+        if (millisecond >= from && millisecond < to)
+            return;
+        QThread::usleep(100);
+    }
 }
 
 Rig::Security security()
@@ -373,6 +388,27 @@ private Q_SLOTS:
         rig.client.write("lost too");
         rig.client.abort();
         QVERIFY(!QSignalSpy(&rig.client, &BackendClient::bytesWritten).wait(150));
+    }
+
+    void retriesNoSoonerThanEvery50Ms()
+    {
+        Rig rig(Rig::Plain);
+        const LogCapture log;
+        QVERIFY(rig.connect());
+        rig.setWritable(false);
+        QElapsedTimer elapsed;
+        qint64 failedAfterNs = 0;
+        connect(&rig.client, &BackendClient::bytesWritten, &rig.client,
+                [&] { failedAfterNs = elapsed.nsecsElapsed(); });
+
+        // Started here, a coarse timer of 50 ms would come 2 ms early each time.
+        waitForMillisecondOf50(10, 20);
+        elapsed.start();
+        rig.client.write("lost");
+
+        QTRY_VERIFY_WITH_TIMEOUT(failedAfterNs > 0, 5000);
+        QCOMPARE(rig.writes, QList<bool>{false});
+        QVERIFY2(failedAfterNs >= 500'000'000, qPrintable(QString::number(failedAfterNs)));
     }
 
     void reportsAWriteWhoseConnectionIsLostOnce()

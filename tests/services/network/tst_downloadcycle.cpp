@@ -111,6 +111,7 @@ private Q_SLOTS:
         for (const int seconds : {30, 60, 90}) {
             QVERIFY(rig.timer()->isActive());
             QCOMPARE(rig.timer()->interval(), seconds * 1000);
+            QCOMPARE(rig.timer()->timerType(), Qt::PreciseTimer);
             QCOMPARE(rig.finished->count(), 0);
             rig.expire();
             QTRY_COMPARE(rig.online.backend.requests().size(), 2);

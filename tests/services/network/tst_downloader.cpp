@@ -45,6 +45,12 @@ QJsonObject storedRecord()
     return QJsonDocument::fromJson(sim::readFile(HotlinesRecord)).object();
 }
 
+/// Whether the \a log holds a message of the \a level that is the whole \a line.
+bool hasLine(const LogCapture &log, QtMsgType level, const QString &line)
+{
+    return log.contains(level, line) && log.text().split('\n').contains(line);
+}
+
 QByteArray account(const QByteArray &content)
 {
     return "<reply><prov_short_info>" + content + "</prov_short_info></reply>";
@@ -127,22 +133,38 @@ private Q_SLOTS:
         QVERIFY(longestDelay <= 0 || longestSeen > longestDelay / 2);
     }
 
+    void keepsTheTimestampFileOnAFullDisk_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("first start") << QByteArray();
+        QTest::newRow("unreadable") << QByteArray("{");
+        QTest::newRow("due") << record(secondsAgo(Week), 0, true);
+    }
+
+    // Without a record, a download would be due again at every start.
     void keepsTheTimestampFileOnAFullDisk()
     {
-        const LogCapture log;
-        const sim::FileTree files;
-        const QByteArray stored = record(secondsAgo(Week), 0, true);
-        sim::writeFile(HotlinesRecord, stored);
+        QFETCH(QByteArray, stored);
+        Rig rig;
+        if (!stored.isEmpty())
+            sim::writeFile(HotlinesRecord, stored);
         HotlineDownloader downloader;
         const QSignalSpy finished(&downloader, &Downloader::finished);
 
         {
-            const FullDisk fullDisk(10);
+            const FullDisk fullDisk(1);
             downloader.initialize();
         }
 
-        QVERIFY(log.contains(QtCriticalMsg, "Failed to write timestamp file."));
+        QVERIFY(hasLine(rig.log, QtWarningMsg,
+                        "bool DownloaderPrivate::writeTimestampFile(const QDateTime&, int, bool) "
+                        "const Unable to open file for writing: \""
+                            + QString(HotlinesRecord) + '"'));
+        QVERIFY(
+            hasLine(rig.log, QtCriticalMsg,
+                    "bool DownloaderPrivate::isRequestNeeded() Failed to write timestamp file."));
         QCOMPARE(finished.count(), 1);
+        QVERIFY(!downloader.findChild<QTimer *>()->isActive());
         QCOMPARE(sim::readFile(HotlinesRecord), stored);
     }
 

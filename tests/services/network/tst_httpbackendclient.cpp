@@ -33,6 +33,61 @@ struct Rig : OnlineRig
     QSignalSpy replies{client, &HttpBackendClient::replyReceived};
 };
 
+constexpr int StepMs = 5000;
+
+/// A client straight on a server of the test's, which writes what it likes in pieces it chooses.
+struct Wire
+{
+    Wire()
+    {
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        client.setOutgoingPort(ports.low());
+        client.setProxyAddress("127.0.0.1", server.serverPort());
+        connect();
+    }
+
+    void connect()
+    {
+        client.connectToBackend();
+        QVERIFY2(client.waitForConnected(StepMs), "the connection");
+        QVERIFY2(server.waitForNewConnection(StepMs), "the connection");
+        peer = server.nextPendingConnection();
+    }
+
+    /// Writes the \a bytes in pieces of \a pieceSize, each of them read before the next is sent.
+    void write(const QByteArray &bytes, int pieceSize)
+    {
+        for (int start = 0; start < bytes.size(); start += pieceSize) {
+            peer->write(bytes.mid(start, pieceSize));
+            QVERIFY2(peer->waitForBytesWritten(StepMs), "a piece to go out");
+            QVERIFY2(client.waitForReadyRead(StepMs), "a piece to arrive");
+        }
+    }
+
+    /// What the client has sent since the last call; empty if nothing comes within a step.
+    QByteArray received()
+    {
+        client.flush();
+        if (peer->bytesAvailable() == 0)
+            peer->waitForReadyRead(StepMs);
+        return peer->readAll();
+    }
+
+    QList<QByteArray> bodies() const
+    {
+        QList<QByteArray> bodies;
+        for (const QList<QVariant> &reply : replies)
+            bodies.append(reply.first().value<HttpData>().body());
+        return bodies;
+    }
+
+    const sim::PortRange ports;
+    QTcpServer server;
+    HttpBackendClient client;
+    QTcpSocket *peer = nullptr;
+    QSignalSpy replies{&client, &HttpBackendClient::replyReceived};
+};
+
 } // namespace
 
 class TestHttpBackendClient : public QObject
@@ -144,6 +199,51 @@ private Q_SLOTS:
         QCOMPARE(log.count(QtDebugMsg, "Reply buffer size:"), 3);
     }
 
+    void passesOverATrailerThatComesAfterTheNextRequest_data()
+    {
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("a byte at a time") << 1;
+        QTest::newRow("together with the next reply") << 1000;
+    }
+
+    void passesOverATrailerThatComesAfterTheNextRequest()
+    {
+        QFETCH(int, pieceSize);
+        Wire wire;
+        const LogCapture log;
+        const QByteArray first = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+                                 "Trailer: X-Checksum\r\n\r\n5\r\nhello\r\n0\r\n";
+        const QByteArray trailer = "X-Checksum: abc\r\nX-Other: d\r\n\r\n";
+        const QByteArray second = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nnext";
+        connect(&wire.client, &HttpBackendClient::replyReceived, &wire.client, [&] {
+            if (wire.replies.count() == 1)
+                wire.client.sendRawRequest("GET /second HTTP/1.1\r\n\r\n");
+        });
+
+        wire.write(first, 1);
+        QCOMPARE(wire.bodies(), QList<QByteArray>{"hello"});
+        QCOMPARE(wire.received(), "GET /second HTTP/1.1\r\n\r\n");
+        wire.write(trailer + second, pieceSize);
+
+        QCOMPARE(wire.bodies(), (QList<QByteArray>{"hello", "next"}));
+        QCOMPARE(wire.replies.last().first().value<HttpData>().toRawData(), second);
+        QCOMPARE(log.count(QtWarningMsg), 0);
+    }
+
+    void forgetsATrailerWithItsConnection()
+    {
+        Wire wire;
+        const LogCapture log;
+        wire.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-Ch", 1);
+        QCOMPARE(wire.replies.count(), 1);
+
+        wire.client.abort();
+        wire.connect();
+        wire.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 1);
+
+        QCOMPARE(wire.bodies(), (QList<QByteArray>{"", "ok"}));
+    }
+
     void collectsALargeReplyWithoutParsingItAgain_data()
     {
         QTest::addColumn<bool>("chunked");
@@ -194,23 +294,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<int>("mebibytes");
-        QTest::newRow("header") << QByteArray("HTTP/1.1 200 OK\r\nA: ") << 1;
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("header") << QByteArray("HTTP/1.1 200 OK\r\nA: ") << 1 << 0;
         QTest::newRow("body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 67108864\r\n\r\n")
-                              << 64;
+                              << 64 << 0;
+        // Delivered at its last chunk, the reply is followed by a trailer without end.
+        QTest::newRow("trailer") << QByteArray(
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nA: ")
+                                 << 1 << 1;
     }
 
     void dropsAnOversizedReply()
     {
         QFETCH(QByteArray, start);
         QFETCH(int, mebibytes);
+        QFETCH(int, delivered);
         Rig rig(Rig::Plain);
         const LogCapture log;
 
         rig.ask(Reply::raw(start + QByteArray(mebibytes * 1024 * 1024, 'x')));
 
-        QVERIFY(!rig.awaitReply().headerComplete);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client->state(), QAbstractSocket::UnconnectedState, Patience);
         QVERIFY(log.contains(QtWarningMsg, "too large"));
-        QCOMPARE(rig.client->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(rig.replies.count(), delivered);
     }
 
     void letsTheReceiverStartOverInsideTheSignal()

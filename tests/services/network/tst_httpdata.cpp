@@ -109,6 +109,10 @@ private Q_SLOTS:
         row("chunks", Chunked + "2\r\n\r\n\r\n A \r\n0123456789??0\r\n", true, "\r\n0123456789");
         row("trailer", Chunked + "1\r\na\r\n0\r\nA: 1\r\n\r\nmore", true, "a");
         row("upper case", Ok + "TRANSFER-ENCODING: chunked\r\n\r\n1\r\na\r\n0\r\n", true, "a");
+        row("coding in capitals", Ok + "Transfer-Encoding: Chunked\r\n\r\n1\r\na\r\n0\r\n", true,
+            "a");
+        row("codings in capitals", Ok + "Transfer-Encoding: GZIP, CHUNKED\r\n\r\n1\r\na\r\n0\r\n",
+            true, "a");
         row("no last chunk", Chunked + "1\r\na\r\n0\r", false, "");
         row("extension", Chunked + "1;x=1\r\na\r\n0\r\n", false, "");
         row("empty size", Chunked + "\r\n0\r\n", false, "");
@@ -150,6 +154,26 @@ private Q_SLOTS:
         const QByteArray both = Ok + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n"
                                 + "19\r\n" + GzipHello + "\r\n0\r\n\r\n";
         QCOMPARE(HttpData::fromRawData(both).body(), "hello");
+    }
+
+    void inflatesWhateverTheCaseOfTheCoding_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("GZIP") << QByteArray("GZIP") << GzipHello;
+        QTest::newRow("X-Gzip") << QByteArray("X-Gzip") << GzipHello;
+        QTest::newRow("Deflate") << QByteArray("Deflate") << zlibWrapped("hello");
+        QTest::newRow("DEFLATE") << QByteArray("DEFLATE") << zlibWrapped("hello");
+    }
+
+    void inflatesWhateverTheCaseOfTheCoding()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        const LogCapture log;
+
+        QCOMPARE(encoded(encoding, body).body(), "hello");
+        QCOMPARE(log.count(QtCriticalMsg), 0);
     }
 
     void refusesWhatCannotBeInflated()

@@ -7,6 +7,8 @@
 #include "support/waveform.h"
 
 #include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
 
 using namespace test;
 using sim::Reply;
@@ -25,6 +27,19 @@ QByteArray speech(const QByteArray &sentence)
 Reply spoken(const QByteArray &sentence, const QByteArray &audioId = "id")
 {
     return Reply::ok(speech(sentence), {"Audio-ID: " + audioId});
+}
+
+/// Waits until the clock of Qt's timers is between \a from and \a to milliseconds into a second.
+void waitForSecondFraction(int from, int to)
+{
+    for (;;) {
+        QElapsedTimer now;
+        now.start();
+        const qint64 fraction = now.msecsSinceReference() % 1000;
+        if (fraction >= from && fraction < to)
+            return;
+        QThread::usleep(100);
+    }
 }
 
 struct Rig
@@ -270,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(rig.finish(), (QStringList{"0 Eins.", "1 Zwei.", "0 Drei."}));
     }
 
-    // The one test that waits for the real timer.
+    // The two tests that wait for the real timer.
     void goesOnAfterTimeOut()
     {
         Rig rig;
@@ -280,10 +295,26 @@ private Q_SLOTS:
 
         rig.say("Eins. Zwei.");
         QVERIFY(rig.waitForRequests(2));
-        QVERIFY(elapsed.elapsed() > 5500);
+        QVERIFY2(elapsed.elapsed() >= 6000, qPrintable(QString::number(elapsed.elapsed())));
         rig.backend.resume();
 
         QCOMPARE(rig.finish(), (QStringList{"0 failed", "1 Zwei."}));
+    }
+
+    void takesAReplyThatComesJustBeforeTheTimeOut()
+    {
+        Rig rig;
+        rig.say("Null.");
+        rig.finish();
+        rig.backend.enqueue(spoken("Eins.").stalledAt(0));
+
+        // Started here, a coarse timer of 6 s would fire 300 ms early.
+        waitForSecondFraction(320, 360);
+        rig.say("Eins.");
+        QTimer::singleShot(5750, Qt::PreciseTimer, rig.synthesizer.get(),
+                           [&rig] { rig.backend.resume(); });
+
+        QCOMPARE(rig.finish(), (QStringList{"0 Null.", "0 Eins."}));
     }
 
     void announcesOnceWhenTimeOutMeetsError()
@@ -339,14 +370,17 @@ private Q_SLOTS:
     void failsOnFullDisk_data()
     {
         QTest::addColumn<int>("room");
-        QTest::newRow("for the MP3 file") << speech("Eins.").size() - 1;
-        QTest::newRow("for the WAV file") << speech("Eins.").size();
+        QTest::addColumn<bool>("mp3Fits");
+        QTest::newRow("for the MP3 file") << speech("Eins.").size() - 1 << false;
+        QTest::newRow("for the WAV file") << speech("Eins.").size() << true;
     }
 
     void failsOnFullDisk()
     {
         QFETCH(int, room);
+        QFETCH(bool, mp3Fits);
         Rig rig;
+        rig.backend.enqueue(spoken("Eins."));
         {
             const FullDisk disk(room);
             rig.say("Eins.");
@@ -354,6 +388,11 @@ private Q_SLOTS:
         }
         QCOMPARE(rig.heard, QStringList{"0 failed"});
         QCOMPARE(rig.filesLeft(), QStringList());
+        // As when the file cannot be opened: a host's log filter knows that line.
+        const QString failedOpen = "QString {anonymous}::writeMp3File(const QString&, const "
+                                   "QByteArray&) Failed to open \"/dev/shmem/id.mp3\"";
+        QCOMPARE(rig.log.text().split('\n').contains(failedOpen), !mp3Fits);
+        QCOMPARE(rig.log.contains(QtWarningMsg, failedOpen), !mp3Fits);
     }
 
     void isInterruptedWhileAwaitingReply_data()

@@ -246,7 +246,7 @@ void BackendClientPrivate::write(const QByteArray &data)
     if (taken > 0)
         retriesLeft = WriteRetries;
     if (retryTimerId == NoTimer)
-        retryTimerId = q->startTimer(RetryIntervalMs);
+        retryTimerId = q->startTimer(RetryIntervalMs, Qt::PreciseTimer);
 }
 
 void BackendClientPrivate::_q_retryWrite()

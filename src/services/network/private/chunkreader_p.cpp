@@ -4,7 +4,7 @@
 
 #include <utility>
 
-void ChunkReader::read(const QByteArray &piece, QByteArray *data)
+int ChunkReader::read(const QByteArray &piece, QByteArray *data)
 {
     int position = 0;
     while (position < piece.size() && m_state != Ended && m_state != Broken)
@@ -12,6 +12,7 @@ void ChunkReader::read(const QByteArray &piece, QByteArray *data)
             m_chunkRest > 0 ? readChunkData(piece, position, data) : readLine(piece, position);
     if (m_state == Ended && position < piece.size())
         m_hasSurplus = true;
+    return position;
 }
 
 int ChunkReader::readChunkData(const QByteArray &piece, int position, QByteArray *data)

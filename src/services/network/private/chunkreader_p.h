@@ -7,7 +7,8 @@ class ChunkReader
 {
 public:
     /// Takes the next \a piece of the body. The chunks' data is appended to \a data, if given.
-    void read(const QByteArray &piece, QByteArray *data = nullptr);
+    /// Returns how many bytes of the piece belong to the body; those behind its end do not.
+    int read(const QByteArray &piece, QByteArray *data = nullptr);
 
     /// Whether the line with the size 0 has come. After a bad size line it never does.
     bool hasLastChunk() const { return m_state == Trailer || m_state == Ended; }

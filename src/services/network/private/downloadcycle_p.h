@@ -28,6 +28,8 @@ public:
         , m_timer(owner)
     {
         m_timer.setSingleShot(true);
+        // A coarse timer of 20 s or more may fire half a second early.
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, SIGNAL(timeout()), owner, SLOT(timeOut()));
     }
 

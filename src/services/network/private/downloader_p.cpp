@@ -33,27 +33,30 @@ DownloaderPrivate::DownloaderPrivate(Downloader *owner,
 bool DownloaderPrivate::isRequestNeeded()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime timestamp = now;
+    int interval = FirstIntervalMs;
+    bool downloaded = false;
+    bool written = false;
     if (!QFile::exists(kiv::rootedPath(timestampFilePath))) {
         setTimeout(0);
-        return writeTimestampFile(now, FirstIntervalMs, false);
-    }
-
-    QDateTime timestamp;
-    int interval = 0;
-    bool downloaded = false;
-    if (!readTimestampFile(timestamp, interval, downloaded)) {
+        written = writeTimestampFile(now, FirstIntervalMs, false);
+    } else if (!readTimestampFile(timestamp, interval, downloaded)) {
         kivCritical() << "Failed to read timestamp file.";
         setTimeout(FirstIntervalMs);
-        return writeTimestampFile(now, FirstIntervalMs, false);
+        downloaded = false;
+        written = writeTimestampFile(now, FirstIntervalMs, false);
+    } else {
+        kivDebug() << "Current time" << now;
+        kivDebug() << "Cached time" << timestamp << interval << downloaded;
+        setTimeout(downloaded ? interval : 0);
+        written = writeTimestampFile(timestamp, interval / 2, downloaded);
     }
 
-    kivDebug() << "Current time" << now;
-    kivDebug() << "Cached time" << timestamp << interval << downloaded;
-    if (!writeTimestampFile(timestamp, interval / 2, downloaded)) {
+    // Without a record of its schedule, a download would be due again at every start.
+    if (!written) {
         kivCritical() << "Failed to write timestamp file.";
         return false;
     }
-    setTimeout(downloaded ? interval : 0);
     return !downloaded || timestamp.secsTo(now) >= DownloadTimerInterval;
 }
 
@@ -101,9 +104,11 @@ bool DownloaderPrivate::writeTimestampFile(const QDateTime &timestamp, int inter
         {IntervalKey, interval},
         {DownloadedKey, downloaded},
     };
-    const kiv::FileReplacement result =
-        kiv::replaceFile(timestampFilePath, QJsonDocument(record).toJson());
-    if (result == kiv::FileReplacement::NotOpened)
-        kivWarning() << "Unable to open file for writing:" << timestampFilePath;
-    return result == kiv::FileReplacement::Done;
+    // A full disk lets the file open, and fails only its writing.
+    if (kiv::replaceFile(timestampFilePath, QJsonDocument(record).toJson())
+        == kiv::FileReplacement::Done) {
+        return true;
+    }
+    kivWarning() << "Unable to open file for writing:" << timestampFilePath;
+    return false;
 }

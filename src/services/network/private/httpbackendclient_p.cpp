@@ -70,6 +70,6 @@ void HttpBackendClientPrivate::_q_checkAvailableData()
 
 void HttpBackendClientPrivate::dropConnection()
 {
-    replyBuffer.clear();
+    replyBuffer.reset();
     q->abort();
 }

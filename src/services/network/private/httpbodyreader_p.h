@@ -16,6 +16,8 @@ public:
     bool isComplete() const;
     /// Whether these bytes are the whole body, with its closing line and with nothing behind it.
     bool hasEndedExactly() const;
+    /// Where the walk through the chunks stands; null if the body is not chunked.
+    const ChunkReader *chunks() const { return m_chunks ? &*m_chunks : nullptr; }
 
 private:
     std::optional<ChunkReader> m_chunks;

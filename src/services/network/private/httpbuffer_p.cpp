@@ -21,6 +21,8 @@ QByteArray withoutLeadingLineEnds(const QByteArray &bytes)
 
 bool HttpBuffer::append(const QByteArray &piece)
 {
+    if (m_trailer)
+        return passOverTrailer(piece);
     if (piece.size() > MaxMessageSize - m_size)
         return false;
     if (!m_message.headerComplete)
@@ -32,6 +34,27 @@ bool HttpBuffer::append(const QByteArray &piece)
         m_body->read(piece);
     }
     return true;
+}
+
+void HttpBuffer::clear()
+{
+    std::optional<ChunkReader> trailer = std::move(m_trailer);
+    const int trailerSize = m_trailerSize;
+    reset();
+    m_trailer = std::move(trailer);
+    m_trailerSize = trailerSize;
+}
+
+bool HttpBuffer::passOverTrailer(const QByteArray &piece)
+{
+    const int taken = m_trailer->read(piece);
+    m_trailerSize += taken;
+    if (!m_trailer->hasEnded())
+        return m_trailerSize <= MaxHeaderSize;
+
+    m_trailer.reset();
+    m_trailerSize = 0;
+    return taken == piece.size() || append(piece.mid(taken));
 }
 
 bool HttpBuffer::appendToHeader(const QByteArray &piece)
@@ -62,5 +85,13 @@ bool HttpBuffer::isComplete() const
 HttpData HttpBuffer::take()
 {
     m_message.bodyComplete = isComplete();
-    return std::exchange(*this, {}).m_message;
+    const ChunkReader *chunks = m_body ? m_body->chunks() : nullptr;
+    std::optional<ChunkReader> trailer;
+    if (chunks && chunks->hasLastChunk() && !chunks->hasEnded())
+        trailer = *chunks;
+
+    HttpData message = std::exchange(*this, {}).m_message;
+    m_trailer = std::move(trailer);
+    m_trailerSize = m_trailer ? m_trailer->openLineSize() : 0;
+    return message;
 }
