@@ -136,8 +136,8 @@ private Q_SLOTS:
         const LogCapture log;
 
         QCOMPARE(SystemSettings::headUnitVersion(), "Unknown");
-        QCOMPARE(SystemSettings::headUnitVersion(), "Unknown");
         QVERIFY2(!pipe || !pipe->heldAReader(), "Waited for a writer of the FIFO");
+        QCOMPARE(SystemSettings::headUnitVersion(), "Unknown");
         QCOMPARE(log.count(QtWarningMsg), 1);
         QVERIFY2(
             log.text().split('\n').contains("static QByteArray SystemSettings::headUnitVersion() "

@@ -1,10 +1,13 @@
 #include "support/fifo.h"
 
 #include "platform/io/fileroot.h"
+#include "support/ownprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +24,13 @@ QString madePath(const QString &path)
     return rooted;
 }
 
+extern "C" void endHeldProcess(int)
+{
+    static const char Message[] = "A reader waited for a writer of a FIFO\n";
+    (void)!::write(STDERR_FILENO, Message, sizeof Message - 1);
+    _exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 Fifo::Fifo(const QString &path)
@@ -28,17 +38,33 @@ Fifo::Fifo(const QString &path)
 {
     if (mkfifo(m_path.constData(), 0600) != 0)
         qFatal("Cannot make a FIFO at %s", qPrintable(path));
-    m_watchdog = std::thread([this] { watch(); });
+    if (OwnProcess::isCurrent()) {
+        std::signal(SIGALRM, endHeldProcess);
+        alarm(1);
+    } else {
+        m_watchdog = std::thread([this] { watch(); });
+    }
 }
 
 Fifo::~Fifo()
 {
+    if (OwnProcess::isCurrent()) {
+        alarm(0);
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_done = true;
     }
     m_wake.notify_one();
     m_watchdog.join();
+}
+
+bool Fifo::heldAReader() const
+{
+    if (OwnProcess::isCurrent())
+        alarm(0);
+    return m_heldReaders > 0;
 }
 
 void Fifo::watch()
@@ -48,8 +74,7 @@ void Fifo::watch()
     if (m_wake.wait_for(lock, 1s, [this] { return m_done; }))
         return;
     do {
-        // Opens only while a reader has the FIFO open, which a reader that does not wait never
-        // has for long.
+        // Opens only while a reader has the FIFO open.
         const int writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0) {
             ++m_heldReaders;

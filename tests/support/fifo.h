@@ -14,7 +14,8 @@ namespace test {
 ///
 /// A reader that waits for a writer would hold the test for ever. So from a second after it is
 /// made, this FIFO lets every waiting reader go, as a writer that comes and leaves at once would:
-/// the test then fails instead of hanging.
+/// the test then fails instead of hanging. In a test's own process, which cannot start a thread
+/// under qemu-arm, the process ends instead, and says why.
 class Fifo
 {
     Q_DISABLE_COPY(Fifo)
@@ -23,8 +24,9 @@ public:
     explicit Fifo(const QString &path);
     ~Fifo();
 
-    /// Whether a reader was still waiting a second after the FIFO was made.
-    bool heldAReader() const { return m_heldReaders > 0; }
+    /// Whether a reader was still waiting a second after the FIFO was made. In a test's own
+    /// process this ends the watch, so ask at once after the call that reads.
+    bool heldAReader() const;
 
 private:
     void watch();

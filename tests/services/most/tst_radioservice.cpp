@@ -251,6 +251,8 @@ private Q_SLOTS:
         QFETCH(QString, stands);
         QFETCH(QString, warning);
         codeFor(Market(market));
+        const LogCapture log;
+        Rig rig;
         std::optional<Fifo> fifo;
         if (stands == "fifo")
             fifo.emplace(path);
@@ -258,14 +260,12 @@ private Q_SLOTS:
             sim::writeFile(path, "4660; one; two\n");
         else
             putLink(path, stands);
-        const LogCapture log;
-        Rig rig;
+
         const RadioService service;
 
-        rig.amFm.status(0xC02, "00 00" + station("A", "1234"));
-
-        QCOMPARE(pronunciations(service, "A"), "/");
         QVERIFY2(!fifo || !fifo->heldAReader(), "Waited for a writer of the FIFO");
+        rig.amFm.status(0xC02, "00 00" + station("A", "1234"));
+        QCOMPARE(pronunciations(service, "A"), "/");
         QCOMPARE(log.count(QtWarningMsg), warning.isEmpty() ? 0 : 1);
         const QString line = "bool RadioServiceMostPrivate::loadPronunciations(const QString&) ";
         QVERIFY2(warning.isEmpty() || log.text().split('\n').contains(line + warning),
