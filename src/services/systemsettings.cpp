@@ -2,8 +2,10 @@
 
 #include "platform/io/fileroot.h"
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 #include "services/nametable.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <dlfcn.h>
@@ -180,8 +182,10 @@ QByteArray SystemSettings::headUnitVersion()
     if (!version.isEmpty())
         return version;
 
-    QFile file(kiv::rootedPath(VersionFilePath));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (const auto content = kiv::readRegularFile(kiv::rootedPath(VersionFilePath))) {
+        QBuffer file;
+        file.setData(*content);
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
         version = file.readLine().trimmed();
     } else {
         kivWarning() << "HeadUnit verson info not found";

@@ -1,4 +1,6 @@
+#include "platform/io/fileroot.h"
 #include "services/hotlineservice.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 
 using namespace test;
@@ -6,6 +8,7 @@ using namespace test;
 namespace {
 
 constexpr char Roadside[] = R"({"id": 9, "name": "Roadside", "phoneNumber": "0800 1", "x": 1})";
+constexpr char HotlineFile[] = "/mnt/share/speech/hotlines.json";
 constexpr char Dealer[] = R"({"id": 9, "name": "Händler", "phoneNumber": "0800 2"})";
 
 struct Rig
@@ -17,7 +20,7 @@ struct Rig
 
     void read(const QByteArray &content)
     {
-        sim::writeFile("/mnt/share/speech/hotlines.json", content);
+        sim::writeFile(HotlineFile, content);
         service.generateContactList();
     }
     void readList(const QByteArrayList &hotlines) { read('[' + hotlines.join(',') + ']'); }
@@ -70,6 +73,23 @@ private Q_SLOTS:
         rig.read(QByteArray("[") + Dealer);
 
         QCOMPARE(rig.log.count(QtWarningMsg, "Invalid format."), 3);
+        QCOMPARE(rig.service.contactById(60000).firstName, "Roadside");
+        QCOMPARE(rig.available.size(), 1);
+    }
+
+    void waitsForNoWriterOfAFifo()
+    {
+        Rig rig;
+        rig.readList({Roadside});
+        QFile::remove(kiv::rootedPath(HotlineFile));
+        const Fifo fifo(HotlineFile);
+
+        rig.service.generateContactList();
+
+        QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
+        QVERIFY2(rig.log.text().split('\n').contains(
+                     "void HotlineService::generateContactList() Invalid format."),
+                 qPrintable(rig.log.text()));
         QCOMPARE(rig.service.contactById(60000).firstName, "Roadside");
         QCOMPARE(rig.available.size(), 1);
     }

@@ -1,5 +1,6 @@
 #include "services/systemsettings.h"
 #include "simulator/coding/vehiclecoding.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 #include "support/ownprocess.h"
 
@@ -118,14 +119,30 @@ private Q_SLOTS:
         }
     }
 
+    void missesTheVersionFileOnce_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("no file") << false;
+        QTest::newRow("a FIFO") << true;
+    }
+
     void missesTheVersionFileOnce()
     {
         KIV_IN_OWN_PROCESS();
+        QFETCH(bool, fifo);
+        std::optional<Fifo> pipe;
+        if (fifo)
+            pipe.emplace("/opt/sys/etc/zib_version.txt");
         const LogCapture log;
 
         QCOMPARE(SystemSettings::headUnitVersion(), "Unknown");
+        QVERIFY2(!pipe || !pipe->heldAReader(), "Waited for a writer of the FIFO");
         QCOMPARE(SystemSettings::headUnitVersion(), "Unknown");
-        QCOMPARE(log.count(QtWarningMsg, "HeadUnit verson info not found"), 1);
+        QCOMPARE(log.count(QtWarningMsg), 1);
+        QVERIFY2(
+            log.text().split('\n').contains("static QByteArray SystemSettings::headUnitVersion() "
+                                            "HeadUnit verson info not found"),
+            qPrintable(log.text()));
     }
 
     void derivesTheBranchVersion_data()

@@ -1,11 +1,9 @@
 #include "platform/io/jsonfile.h"
 
-#include <QFile>
+#include "platform/io/regularfile.h"
 
 QJsonDocument JsonFile::loadDocument(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll());
+    const std::optional<QByteArray> content = kiv::readRegularFile(path);
+    return content ? QJsonDocument::fromJson(*content) : QJsonDocument();
 }

@@ -2,9 +2,9 @@
 
 #include "platform/io/fileroot.h"
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 #include "services/network/private/httpsyntax_p.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,12 +97,13 @@ bool PhonebookHttpData::addChecksumBlock()
 
 bool PhonebookHttpData::buildRequestDataBody(QByteArray &out) const
 {
-    QFile file(kiv::rootedPath(TemplatePath));
-    if (!file.open(QIODevice::ReadOnly)) {
-        kivWarning() << "Failed to open the rawData:" << file.fileName();
+    const QString path = kiv::rootedPath(TemplatePath);
+    const auto content = kiv::readRegularFile(path);
+    if (!content) {
+        kivWarning() << "Failed to open the rawData:" << path;
         return false;
     }
-    out = file.readAll();
+    out = *content;
     if (out.isEmpty())
         return false;
 

@@ -2,11 +2,12 @@
 
 #include "platform/io/fileroot.h"
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 #include "services/network/private/httpsyntax_p.h"
 #include "services/networkpermissionstracker.h"
 
+#include <QBuffer>
 #include <QDomDocument>
-#include <QFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -102,11 +103,14 @@ bool SttAccountInfoDownloader::prepareRequestHttpBody(HttpData &request)
 
 void SttAccountInfoDownloader::generateLanguageList()
 {
-    QFile file(kiv::rootedPath(FilePath));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const auto content = kiv::readRegularFile(kiv::rootedPath(FilePath));
+    if (!content) {
         kivCritical() << "Failed to open" << FilePath;
         return;
     }
+    QBuffer file;
+    file.setData(*content);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
 
     QDomDocument document;
     QString error;

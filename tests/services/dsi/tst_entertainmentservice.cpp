@@ -2,6 +2,7 @@
 #include "services/entertainmentservice.h"
 #include "simulator/dsi/mediacomponent.h"
 #include "support/dsipeer.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 
 #include <QPointer>
@@ -292,6 +293,40 @@ private Q_SLOTS:
         QCOMPARE(rig.takeEvents(), "loaded ABC, loaded ABC");
         QCOMPARE(log.count(QtWarningMsg, message) + log.count(QtCriticalMsg, message),
                  message.isEmpty() ? 0 : 1);
+        QTEST(rig.service.uuidById(12000001, Service::Title) + '='
+                  + rig.service.nameByUuid("t0", Service::Title, 12),
+              "served");
+        QTEST(QString(exists("uuid") ? "uuid" : "") + (exists("titles") ? "titles" : ""), "left");
+    }
+
+    // The media component chooses the names, so a FIFO may stand at any of them.
+    void waitsForNoWriterOfAFifo_data()
+    {
+        QTest::addColumn<QString>("fifo");
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("uuids") << "uuid" << QByteArray("=") << "uuidtitles";
+        QTest::newRow("names") << "titles" << QByteArray("t0=") << "titles";
+    }
+
+    void waitsForNoWriterOfAFifo()
+    {
+        QFETCH(QString, fifo);
+        Rig rig;
+        const Fifo pipe("/dev/shmem/ABC." + fifo);
+        const LogCapture log;
+
+        for (int load = 0; load < 2; ++load) {
+            if (fifo != "uuid")
+                put("uuid", TwoTitles);
+            if (fifo != "titles")
+                put("titles", TwoNames);
+            rig.peer.reportFiles("ABC");
+        }
+
+        QCOMPARE(rig.takeEvents(), "loaded ABC, loaded ABC");
+        QVERIFY2(!pipe.heldAReader(), "Waited for a writer of the FIFO");
+        QCOMPARE(log.count(QtWarningMsg) + log.count(QtCriticalMsg), 0);
         QTEST(rig.service.uuidById(12000001, Service::Title) + '='
                   + rig.service.nameByUuid("t0", Service::Title, 12),
               "served");

@@ -2,6 +2,7 @@
 #include "services/pimservice.h"
 #include "simulator/dsi/phonebookcomponent.h"
 #include "support/dsipeer.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 
 #include <QElapsedTimer>
@@ -341,6 +342,24 @@ private Q_SLOTS:
         QVERIFY(!sim::fileExists(File42));
         QCOMPARE(rig.log.count(QtWarningMsg, R"(Failed to open "/dev/shmem/pim_42.data")"), 1);
         QCOMPARE(rig.log.count(QtWarningMsg, "Invalid file format:"), 1);
+    }
+
+    void waitsForNoWriterOfAFifo()
+    {
+        Rig rig;
+        rig.tellDevice(42, 1);
+        rig.takeEvents();
+        const Fifo fifo(File42);
+
+        rig.answerLoading(42, "0x1A 10 0x0");
+
+        QCOMPARE(rig.takeEvents(), "loaded 42");
+        QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
+        QVERIFY2(rig.log.text().split('\n').contains(
+                     R"(static Phonebook Phonebook::takeFile(const QString&) Failed to open )"
+                     R"("/dev/shmem/pim_42.data")"),
+                 qPrintable(rig.log.text()));
+        QVERIFY(!sim::fileExists(File42));
     }
 
     void aDamagedRecordIsNeverServed()

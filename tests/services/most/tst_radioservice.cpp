@@ -6,6 +6,7 @@
 #include "simulator/most/amfmtunerblock.h"
 #include "simulator/most/dabtunerblock.h"
 #include "simulator/most/satradioblock.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 #include "support/mostpeer.h"
 #include "support/ownprocess.h"
@@ -227,13 +228,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("market");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stands");
         QTest::addColumn<QString>("warning");
+        const QString unreadable = "Failed to open UDF file.";
 
         QTest::newRow("no file") << int(Japan) << "/elsewhere"
+                                 << "file"
                                  << "UDF file not found.";
-        QTest::newRow("a folder") << int(Japan) << UdfPath + QString("/file")
-                                  << "Failed to open UDF file.";
-        QTest::newRow("not Japan") << int(Europe) << UdfPath << "";
+        QTest::newRow("a folder") << int(Japan) << UdfPath + QString("/file") << "file"
+                                  << unreadable;
+        QTest::newRow("a FIFO") << int(Japan) << UdfPath << "fifo" << unreadable;
+        QTest::newRow("an endless device") << int(Japan) << UdfPath << "/dev/zero" << unreadable;
+        QTest::newRow("not Japan") << int(Europe) << UdfPath << "file"
+                                   << "";
     }
 
     void doesWithoutPronunciations()
@@ -241,17 +248,28 @@ private Q_SLOTS:
         KIV_IN_OWN_PROCESS();
         QFETCH(int, market);
         QFETCH(QString, path);
+        QFETCH(QString, stands);
         QFETCH(QString, warning);
         codeFor(Market(market));
-        sim::writeFile(path, "4660; one; two\n");
         const LogCapture log;
         Rig rig;
+        std::optional<Fifo> fifo;
+        if (stands == "fifo")
+            fifo.emplace(path);
+        else if (stands == "file")
+            sim::writeFile(path, "4660; one; two\n");
+        else
+            putLink(path, stands);
+
         const RadioService service;
 
+        QVERIFY2(!fifo || !fifo->heldAReader(), "Waited for a writer of the FIFO");
         rig.amFm.status(0xC02, "00 00" + station("A", "1234"));
-
         QCOMPARE(pronunciations(service, "A"), "/");
-        QCOMPARE(log.count(QtWarningMsg, warning), warning.isEmpty() ? 0 : 1);
+        QCOMPARE(log.count(QtWarningMsg), warning.isEmpty() ? 0 : 1);
+        const QString line = "bool RadioServiceMostPrivate::loadPronunciations(const QString&) ";
+        QVERIFY2(warning.isEmpty() || log.text().split('\n').contains(line + warning),
+                 qPrintable(log.text()));
         QVERIFY(!log.contains(QtDebugMsg, "UDF file successfully loaded."));
     }
 

@@ -1,5 +1,7 @@
+#include "platform/io/fileroot.h"
 #include "services/network/certificatestore.h"
 #include "simulator/network/certificateauthority.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 
 using namespace test;
@@ -29,6 +31,24 @@ private Q_SLOTS:
         sim::writeFile(Path, sim::readFile(Path).chopped(3));
         QVERIFY(CertificateStore().isEmpty());
         QVERIFY(log.contains(QtWarningMsg, "cannot be parsed:"));
+    }
+
+    void waitsForNoWriterOfAFifo()
+    {
+        const sim::FileTree files;
+        const Fifo fifo(Path);
+        const LogCapture log;
+
+        QVERIFY(CertificateStore().isEmpty());
+
+        QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
+        QVERIFY2(
+            log.text().split('\n').contains(
+                QString(
+                    "void CertificateStorePrivate::readCaCertificatesFromXmlFile(const QString&) "
+                    "CA certificate XML file cannot be opened: \"")
+                + kiv::rootedPath(Path) + '"'),
+            qPrintable(log.text()));
     }
 
     void readsEveryCertificateThatItCan()

@@ -2,6 +2,7 @@
 #include "services/network/hotlinedownloader.h"
 #include "services/network/languagelistdownloader.h"
 #include "services/network/sttaccountinfodownloader.h"
+#include "support/fifo.h"
 #include "support/fulldisk.h"
 #include "support/onlinerig.h"
 #include "support/trackerrig.h"
@@ -166,6 +167,39 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QVERIFY(!downloader.findChild<QTimer *>()->isActive());
         QCOMPARE(sim::readFile(HotlinesRecord), stored);
+    }
+
+    void readsOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("timestamps")
+            << HotlinesRecord
+            << "bool DownloaderPrivate::readTimestampFile(QDateTime&, int&, "
+               "bool&) const Unable to parse file: "
+               "\"/mnt/share/speech/hotlines_timestamp.json\"";
+        QTest::newRow("languages") << Languages
+                                   << "void LanguageListDownloader::generateLanguageList() "
+                                      "Invalid format.";
+        QTest::newRow("account") << Account
+                                 << "void SttAccountInfoDownloader::generateLanguageList() "
+                                    "Failed to open /mnt/share/speech/sttlanguages.xml";
+    }
+
+    void readsOnlyRegularFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, line);
+        const sim::FileTree files;
+        const Fifo fifo(path);
+        const LogCapture log;
+
+        HotlineDownloader().initialize();
+        QCOMPARE(LanguageListDownloader().getLanguageList(), QStringList());
+        QCOMPARE(SttAccountInfoDownloader().getLanguageList(), QList<Language>());
+
+        QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
+        QVERIFY2(log.text().split('\n').contains(line), qPrintable(log.text()));
     }
 
     void waitsForADataConnection()

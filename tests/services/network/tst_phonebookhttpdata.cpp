@@ -1,5 +1,6 @@
 #include "platform/io/fileroot.h"
 #include "services/network/phonebookhttpdata.h"
+#include "support/fifo.h"
 #include "support/kivtest.h"
 
 using namespace test;
@@ -123,6 +124,36 @@ private Q_SLOTS:
         QCOMPARE(out, Head);
         QTEST(rig.upload.parts.size(), "parts");
         QCOMPARE(log.count(QtWarningMsg, warning), warning.isEmpty() ? 0 : 1);
+    }
+
+    void readsOnlyARegularTemplate_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("a FIFO") << "";
+        QTest::newRow("a link to an endless device") << "/dev/zero";
+    }
+
+    void readsOnlyARegularTemplate()
+    {
+        QFETCH(QString, device);
+        Rig rig;
+        QFile::remove(kiv::rootedPath(TemplatePath));
+        std::optional<Fifo> fifo;
+        if (device.isEmpty())
+            fifo.emplace(TemplatePath);
+        else
+            putLink(TemplatePath, device);
+        const LogCapture log;
+        QByteArray out;
+
+        QVERIFY(!rig.upload.buildPhonebookMultiPart(out));
+
+        QVERIFY2(!fifo || !fifo->heldAReader(), "Waited for a writer of the FIFO");
+        QVERIFY2(log.text().split('\n').contains(
+                     QString("bool PhonebookHttpData::buildRequestDataBody(QByteArray&) const "
+                             "Failed to open the rawData: \"")
+                     + kiv::rootedPath(TemplatePath) + '"'),
+                 qPrintable(log.text()));
     }
 };
 

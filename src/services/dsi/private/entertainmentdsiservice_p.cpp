@@ -5,6 +5,8 @@
 #include "services/most/auxincontroller.h"
 #include "services/servicefactory.h"
 
+#include <QFile>
+
 #include <limits>
 #include <optional>
 

@@ -1,15 +1,23 @@
 #include "services/dsi/private/sharedfilereader_p.h"
 
 #include "platform/io/fileroot.h"
+#include "platform/io/regularfile.h"
 
+#include <QFile>
 #include <QtEndian>
 
 SharedFileReader::SharedFileReader(const QString &path)
-    : m_file(kiv::rootedPath(path))
+    : m_path(kiv::rootedPath(path))
 {
     // Copied, not mapped: a writer that shortens a mapped file would crash this process.
-    if (m_file.open(QIODevice::ReadOnly))
-        m_content = m_file.read(m_file.size());
+    std::optional<QByteArray> content = kiv::readRegularFile(m_path);
+    m_isOpen = content.has_value();
+    m_content = std::move(content).value_or(QByteArray());
+}
+
+void SharedFileReader::remove()
+{
+    QFile::remove(m_path);
 }
 
 quint32 SharedFileReader::readNumber()

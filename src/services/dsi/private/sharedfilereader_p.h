@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFile>
+#include <QString>
 
 #include <string_view>
 
@@ -12,10 +12,11 @@
 class SharedFileReader
 {
 public:
-    /// Takes in the file at the head unit's fixed \a path. One that cannot be opened is empty.
+    /// Takes in the file at the head unit's fixed \a path. One that cannot be opened, or is not
+    /// a regular file, is empty.
     explicit SharedFileReader(const QString &path);
 
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_isOpen; }
     /// Nothing is left to read; also true in the error state.
     bool atEnd() const { return m_position == m_content.size(); }
     bool hasError() const { return m_error; }
@@ -34,14 +35,15 @@ public:
             readElement();
     }
 
-    /// Closes the file and deletes it, even if it could not be opened.
-    void remove() { m_file.remove(); }
+    /// Deletes the file, even if it could not be opened.
+    void remove();
 
 private:
     const char *take(quint32 size);
 
-    QFile m_file;
+    const QString m_path;
     QByteArray m_content;
+    bool m_isOpen = false;
     int m_position = 0;
     bool m_error = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/io/fileroot.h"
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 #include "services/most/amfmtunercontroller.h"
 #include "services/most/dabtunercontroller.h"
 #include "services/most/satradiocontroller.h"
@@ -128,18 +129,18 @@ void RadioServiceMostPrivate::updateSdarsChannels()
 
 bool RadioServiceMostPrivate::loadPronunciations(const QString &udfFile)
 {
-    QFile file(udfFile);
-    if (!file.exists()) {
+    if (!QFile::exists(udfFile)) {
         kivWarning() << "UDF file not found.";
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const auto content = kiv::readRegularFile(udfFile);
+    if (!content) {
         kivWarning() << "Failed to open UDF file.";
         return false;
     }
 
     const QRegExp columns(R"(^(\d*); (\S*); (\S*))");
-    QTextStream stream(&file);
+    QTextStream stream(*content, QIODevice::ReadOnly | QIODevice::Text);
     for (QString line; stream.readLineInto(&line);) {
         if (columns.indexIn(line) != 0)
             continue;

@@ -2,9 +2,9 @@
 
 #include "platform/io/fileroot.h"
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 
 #include <QDomDocument>
-#include <QFile>
 
 void CertificateStorePrivate::initialize()
 {
@@ -14,15 +14,15 @@ void CertificateStorePrivate::initialize()
 void CertificateStorePrivate::readCaCertificatesFromXmlFile(const QString &path)
 {
     kivDebug() << path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto content = kiv::readRegularFile(path);
+    if (!content) {
         kivWarning() << "CA certificate XML file cannot be opened:" << path;
         return;
     }
 
     QDomDocument document;
     QString errorMessage;
-    if (!document.setContent(&file, &errorMessage)) {
+    if (!document.setContent(*content, &errorMessage)) {
         kivWarning() << "CA certificate XML file" << path << "cannot be parsed:" << errorMessage;
         return;
     }
