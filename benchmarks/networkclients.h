@@ -41,7 +41,7 @@ private:
 class BareClient
 {
 public:
-    /// Makes the \a request for the \a resource once, to learn where the headers of its reply end.
+    /// Makes the \a request for the \a resource once, to learn how long each reply is.
     BareClient(const test::OnlineRig &rig, const QByteArray &request, const Resource &resource);
 
     Cost fetch();
