@@ -65,13 +65,7 @@ void printRow(const Subject &subject, const bench::Result &result)
 QStringList notesOn(const Subject &subject, const bench::Result &result)
 {
     QStringList notes;
-    double ratio = result.ours.elapsed / result.reference.elapsed;
-    if (result.includesServers) {
-        ratio = qMax(ratio, result.ours.busy / result.reference.busy);
-        notes << QString("Without the time of the simulated servers, %1 takes %2.")
-                     .arg(subject.name,
-                          bench::formatComparison(result.ours.busy, result.reference.busy));
-    }
+    const double ratio = result.ours.elapsed / result.reference.elapsed;
     if (!result.note.isEmpty())
         notes << result.note;
     if (ratio > subject.targetRatio)

@@ -5,7 +5,6 @@
 #include <QProcess>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace bench {
@@ -13,33 +12,21 @@ namespace {
 
 constexpr double Nanosecond = 1e-9;
 
-double busySeconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) * Nanosecond;
-}
-
 Cost median(std::vector<Cost> costs)
 {
-    const auto medianOf = [&costs](double Cost::*field) {
-        std::sort(costs.begin(), costs.end(),
-                  [field](const Cost &a, const Cost &b) { return a.*field < b.*field; });
-        return costs[costs.size() / 2].*field;
-    };
-    return {medianOf(&Cost::elapsed), medianOf(&Cost::busy)};
+    std::sort(costs.begin(), costs.end(),
+              [](const Cost &a, const Cost &b) { return a.elapsed < b.elapsed; });
+    return costs[costs.size() / 2];
 }
 
 } // namespace
 
 Cost timed(const std::function<void()> &work)
 {
-    const double busyBefore = busySeconds();
     QElapsedTimer timer;
     timer.start();
     work();
-    const double elapsed = double(timer.nsecsElapsed()) * Nanosecond;
-    return {elapsed, busySeconds() - busyBefore};
+    return {double(timer.nsecsElapsed()) * Nanosecond};
 }
 
 Side inBursts(int length, const Side &side)

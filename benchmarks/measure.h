@@ -10,16 +10,12 @@ namespace bench {
 struct Cost
 {
     double elapsed = 0;
-    double busy = 0; ///< The calling thread's processor time, in which no server has a share.
 };
 
 struct Result
 {
     Cost ours;
     Cost reference;
-    /// Both sides have waited for the same servers, which draws the ratio towards 1. The target
-    /// then holds for the busy times as well.
-    bool includesServers = false;
     QString note = {}; ///< Printed below the table.
 };
 

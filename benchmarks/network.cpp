@@ -1,5 +1,6 @@
 #include "benchmarks/networkclients.h"
 #include "benchmarks/subjects.h"
+#include "interop/realservers.h"
 
 namespace bench {
 namespace {
@@ -15,8 +16,6 @@ struct Rig : test::OnlineRig
     explicit Rig(std::initializer_list<Resource> resources, Security security = Tls)
         : OnlineRig(security)
     {
-        // The references leave from any port.
-        proxy.requireSourcePorts(0, 0xFFFF);
         QHash<QByteArray, sim::Reply> replies;
         for (const Resource &resource : resources)
             replies.insert(resource.path, resource.reply);
@@ -25,17 +24,42 @@ struct Rig : test::OnlineRig
     }
 };
 
+/// The way of a car, through squid as its proxy to nginx, which serves the \a resource as a file.
+/// Both are processes of their own, so that no server runs on the thread of the clients.
+struct ServedRig : test::RealServers
+{
+    explicit ServedRig(const Resource &resource)
+    {
+        nginx.addFile(resource.path.mid(1), resource.body);
+        if (!startServers(online)) {
+            qFatal("squid and nginx do not both come to listen.\nnginx said:\n%s\nsquid said:\n%s",
+                   nginx.said().data(), squid.said().data());
+        }
+        route(online.permission, test::OnlineRig::Tls);
+        online.goOnline();
+    }
+
+    /// Each of the two sides has kept one connection for the \a requests of its warm-up and rounds.
+    void requireTwoConnections(int requests) const
+    {
+        const QStringList served = nginx.accessLog(2 * requests);
+        require(served.filter(" status=200 ").size() >= 2 * requests, "nginx serves every request");
+        require(served.filter(" request=1 ").size() == 2, "both sides keep their connection");
+    }
+
+    test::OnlineRig online{test::OnlineRig::Tls, test::OnlineRig::Offline};
+};
+
 Result againstBareSocket(int size, int burst)
 {
     const Resource resource(size);
-    Rig rig({resource});
-    OurClient ours(rig);
-    BareClient bare(rig);
-    const QByteArray request = ours.requestFor(resource).toRawData();
+    ServedRig rig(resource);
+    OurClient ours(rig.online);
+    BareClient bare(rig.online, ours.requestFor(resource).toRawData(), resource);
 
-    Result result = compare(Rounds, inBursts(burst, [&] { return ours.fetch(resource); }),
-                            inBursts(burst, [&] { return bare.fetch(request, resource); }));
-    result.includesServers = true;
+    const Result result = compare(Rounds, inBursts(burst, [&] { return ours.fetch(resource); }),
+                                  inBursts(burst, [&] { return bare.fetch(); }));
+    rig.requireTwoConnections((Rounds + 1) * burst);
     return result;
 }
 
@@ -49,14 +73,14 @@ Result request()
 Result requestQnam()
 {
     const Resource resource(SmallSize);
-    Rig rig({resource});
-    OurClient ours(rig);
-    QnamClient qnam(rig, ours.connection().extraHeaders());
+    ServedRig rig(resource);
+    OurClient ours(rig.online);
+    QnamClient qnam(rig.online, ours.connection().extraHeaders());
 
     const Result result =
         compare(Rounds, inBursts(RequestBurst, [&] { return ours.fetch(resource); }),
                 inBursts(RequestBurst, [&] { return qnam.fetch(resource); }));
-    require(rig.backend.acceptedConnections() == 2, "both sides keep their connection");
+    rig.requireTwoConnections((Rounds + 1) * RequestBurst);
     return result;
 }
 
@@ -83,7 +107,7 @@ Result growth()
         arrivals = 0;
         const Cost cost = ours.fetch(resource);
         require(arrivals >= resource.body.size() / PieceSize, "the reply arrives in pieces");
-        return Cost{cost.elapsed * times, cost.busy * times};
+        return Cost{cost.elapsed * times};
     };
     return compare(
         Rounds, [&] { return fetch(large, 1); }, [&] { return fetch(small, Factor); });

@@ -32,7 +32,7 @@ QSslConfiguration trusting(const sim::CertificateAuthority &authority)
 } // namespace
 
 Resource::Resource(int size)
-    : path('/' + QByteArray::number(size))
+    : path("/files/" + QByteArray::number(size))
     , body(randomBytes(size))
     , reply(sim::Reply::ok(body, {"Content-Type: application/octet-stream", "Server: backend",
                                   "Date: Thu, 01 Jan 2026 12:00:00 GMT", "Connection: keep-alive"}))
@@ -63,7 +63,10 @@ Cost OurClient::fetch(const Resource &resource)
     return cost;
 }
 
-BareClient::BareClient(const test::OnlineRig &rig)
+BareClient::BareClient(const test::OnlineRig &rig, const QByteArray &request,
+                       const Resource &resource)
+    : m_request(request)
+    , m_body(resource.body)
 {
     const NetworkPermission &way = rig.permission;
     m_socket.setProxy(QNetworkProxy::NoProxy);
@@ -78,9 +81,23 @@ BareClient::BareClient(const test::OnlineRig &rig)
     m_socket.setPeerVerifyName(way.urlHost);
     m_socket.startClientEncryption();
     require(m_socket.waitForEncrypted(ConnectTimeoutMs), "the bare socket is encrypted");
+
+    // The server's headers keep their length from one reply to the next: even its date does.
+    m_socket.write(m_request);
+    QByteArray reply;
+    int headerEnd = -1;
+    while (headerEnd < 0 || reply.size() < headerEnd + m_body.size()) {
+        require(m_socket.waitForReadyRead(ConnectTimeoutMs), "the bare socket gets a first reply");
+        reply += m_socket.readAll();
+        headerEnd = reply.indexOf("\r\n\r\n");
+        if (headerEnd >= 0)
+            headerEnd += 4;
+    }
+    m_replySize = reply.size();
+    require(reply.endsWith(m_body), "the bare socket gets the body");
 }
 
-Cost BareClient::fetch(const QByteArray &request, const Resource &resource)
+Cost BareClient::fetch()
 {
     QByteArray reply;
     qint64 received = 0;
@@ -88,12 +105,13 @@ Cost BareClient::fetch(const QByteArray &request, const Resource &resource)
         received += m_socket.read(reply.data() + received, reply.size() - received);
     });
     const Cost cost = timed([&] {
-        reply.resize(resource.reply.bytes.size());
-        m_socket.write(request);
+        reply.resize(m_replySize);
+        m_socket.write(m_request);
         waitUntil([&] { return received == reply.size(); });
     });
     QObject::disconnect(reader);
-    require(reply == resource.reply.bytes, "the bare socket gets the reply");
+    require(reply.startsWith("HTTP/1.1 200 ") && reply.endsWith(m_body),
+            "the bare socket gets the reply");
     return cost;
 }
 

@@ -37,16 +37,20 @@ private:
     std::optional<QByteArray> m_body;
 };
 
-/// Knows no HTTP: it writes finished bytes, and reads as many as it is told to expect.
+/// Knows no HTTP: it writes finished bytes, and reads as many as the first reply has had.
 class BareClient
 {
 public:
-    explicit BareClient(const test::OnlineRig &rig);
+    /// Makes the \a request for the \a resource once, to learn how long each reply is.
+    BareClient(const test::OnlineRig &rig, const QByteArray &request, const Resource &resource);
 
-    Cost fetch(const QByteArray &request, const Resource &resource);
+    Cost fetch();
 
 private:
     QSslSocket m_socket;
+    const QByteArray m_request;
+    const QByteArray m_body;
+    qint64 m_replySize = 0;
 };
 
 class QnamClient

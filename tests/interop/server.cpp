@@ -1,5 +1,7 @@
 #include "interop/server.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -56,7 +58,7 @@ Server::~Server()
         waitForFinished();
     }
     if (QTest::currentTestFailed())
-        qInfo().noquote() << m_name << "said:\n" << contentOf("output") << contentOf("access.log");
+        qInfo().noquote() << m_name << "said:\n" << said();
 }
 
 void Server::addProgram(const QString &name)
@@ -65,13 +67,18 @@ void Server::addProgram(const QString &name)
     const QString target = m_folder.filePath(name);
     // The user that root becomes may have no way into root's folders.
     if (source.isEmpty() || !(isRoot() ? QFile::copy(source, target) : QFile::link(source, target)))
-        qFatal("Cannot get at %s; start this test with './run interop'", qPrintable(name));
+        qFatal("Cannot get at %s; start this with './run interop' or './run bench'",
+               qPrintable(name));
     handOver(target);
 }
 
 void Server::addFile(const QString &name, const QByteArray &content)
 {
     QFile file(m_folder.filePath(name));
+    const QString folder = QFileInfo(file).path();
+    if (!QDir().mkpath(folder))
+        qFatal("Cannot make the folder of %s", qPrintable(name));
+    handOver(folder);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("Cannot write %s: %s", qPrintable(name), qPrintable(file.errorString()));
     handOver(file.fileName());
@@ -120,6 +127,11 @@ QStringList Server::accessLog(int count) const
     if (!QTest::qWaitFor(isLongEnough, PatienceMs))
         lines.append("and no more");
     return lines;
+}
+
+QByteArray Server::said() const
+{
+    return contentOf("output") + contentOf("access.log");
 }
 
 QByteArray Server::contentOf(const QString &name) const

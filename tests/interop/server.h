@@ -18,6 +18,7 @@ public:
 
     /// Puts a program of the PATH into the folder.
     void addProgram(const QString &name);
+    /// The \a name may lead into folders, which are made.
     void addFile(const QString &name, const QByteArray &content);
     /// Adds "<name>.conf" from beside the test, with each "@KEY@" replaced by its value.
     void configure(const QMap<QByteArray, QVariant> &values);
@@ -27,6 +28,8 @@ public:
 
     /// The lines of "access.log", once there are at least \a count or patience has run out.
     QStringList accessLog(int count) const;
+    /// What the server has said and logged so far.
+    QByteArray said() const;
 
 private:
     void setupChildProcess() override;

@@ -1,4 +1,4 @@
-#include "interop/server.h"
+#include "interop/realservers.h"
 #include "platform/io/fileroot.h"
 #include "services/network/hotlinedownloader.h"
 #include "services/network/offboardsynthesizer.h"
@@ -6,8 +6,6 @@
 #include "support/onlinerig.h"
 #include "support/trackerrig.h"
 #include "support/waveform.h"
-
-#include <QCryptographicHash>
 
 using namespace test;
 
@@ -19,44 +17,13 @@ constexpr int CurlEmptyReply = 52;
 constexpr int CurlConnectionReset = 56;
 
 /// The library's way leads through squid to nginx; the simulated proxy stands idle.
-struct Rig
+struct Rig : RealServers
 {
-    bool startServers() { return startNginx() && startSquid(); }
-
-    bool startNginx()
-    {
-        const sim::Identity identity = online.authority.issue(OnlineRig::HostName);
-        nginx.addFile("identity.pem", identity.certificate.toPem() + identity.key.toPem());
-        nginx.configure({{"TLS_PORT", nginxTlsPort},
-                         {"PLAIN_PORT", nginxPlainPort},
-                         {"SERVICE_PORT", online.backend.port()}});
-        return nginx.launch({"-p", ".", "-c", "nginx.conf"}, {nginxTlsPort, nginxPlainPort});
-    }
-
-    bool startSquid()
-    {
-        const QByteArray user = online.permission.proxyUserName.toUtf8() + ':';
-        const QByteArray password = online.permission.proxyPassword.toUtf8();
-        const QByteArray hash = QCryptographicHash::hash(password, QCryptographicHash::Md5);
-        squid.addProgram("basic_ncsa_auth");
-        squid.addFile("passwords", user + hash.toHex() + '\n');
-        squid.addFile("hosts", QByteArray("127.0.0.1 ") + OnlineRig::HostName + '\n');
-        squid.configure({{"TUNNEL_PORT", squidTunnelPort},
-                         {"PLAIN_PORT", squidPlainPort},
-                         {"HOST", OnlineRig::HostName},
-                         {"CREDENTIALS", (user + password).toBase64().replace('+', "[+]")}});
-        // Its shared memory goes by this name, which no other squid may have.
-        const QString name = "interop" + QString::number(squidTunnelPort);
-        return squid.launch({"-N", "-d1", "-n", name, "-f", "squid.conf"},
-                            {squidTunnelPort, squidPlainPort});
-    }
+    bool startServers() { return RealServers::startServers(online); }
 
     void goOnline(OnlineRig::Security security = OnlineRig::Tls)
     {
-        NetworkPermission &p = online.permission;
-        p.urlHttps = p.msgHttps = security == OnlineRig::Tls;
-        p.urlPort = p.msgPort = p.urlHttps ? nginxTlsPort : nginxPlainPort;
-        p.proxyPort = p.urlHttps ? squidTunnelPort : squidPlainPort;
+        route(online.permission, security);
         online.goOnline();
     }
 
@@ -120,13 +87,6 @@ struct Rig
 
     const LogCapture log;
     const sim::FileTree files;
-    const sim::PortRange serverPorts;
-    const quint16 nginxTlsPort = serverPorts.low();
-    const quint16 nginxPlainPort = serverPorts.low() + 1;
-    const quint16 squidTunnelPort = serverPorts.low() + 2;
-    const quint16 squidPlainPort = serverPorts.low() + 3;
-    Server nginx{"nginx"};
-    Server squid{"squid"};
     TrackerRig car;
     OnlineRig online{OnlineRig::Plain, OnlineRig::Offline};
     std::optional<SpeechProxy> speech;
