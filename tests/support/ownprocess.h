@@ -13,8 +13,8 @@ namespace OwnProcess {
 bool isCurrent();
 
 /// Runs the current test function, and its current data row, in a new process, and waits for it
-/// for a bounded time; a child that overruns is killed. The child's output goes to this
-/// process's. Returns what went wrong, or an empty text if the child passed.
+/// for a bounded time; a child that overruns is killed. The child's output is shown if it failed,
+/// or if KIV_TEST_VERBOSE is set. Returns what went wrong, or an empty text if the child passed.
 QString runCurrentFunction();
 
 } // namespace OwnProcess
