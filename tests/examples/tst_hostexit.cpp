@@ -15,7 +15,7 @@
 
 namespace {
 
-// Each step takes well under a second, under qemu-arm and the sanitizers too.
+// The whole run takes under 3.5 s under qemu-arm, and under 1 s with the sanitizers.
 constexpr int Patience = 10'000;
 
 constexpr const char *Services[] = {
