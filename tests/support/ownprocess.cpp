@@ -130,7 +130,8 @@ QString OwnProcess::runCurrentFunction()
         function += ':' + QString::fromUtf8(row);
     const QString name = "The process of its own that runs " + function;
 
-    // Started without a fork of this process, whose threads a forked copy would lack.
+    // posix_spawn goes straight to the new program. QProcess forks through a clone() that
+    // qemu-arm refuses.
     QStringList command = QProcess::splitCommand(qEnvironmentVariable(Emulator));
     command << QCoreApplication::applicationFilePath() << function;
     Child child;

@@ -5,8 +5,8 @@
 namespace test {
 
 /// Runs a test function in a new process of the test binary, which runs only that function (and
-/// data row) and has a FileTree of its own. A process with threads is never forked: under an
-/// emulator its child may wait for ever on a lock that a thread which did not survive held.
+/// data row) and has a FileTree of its own. The child runs none of this process's code: a forked
+/// copy of a process with threads may wait for ever on a lock that a thread it lacks held.
 namespace OwnProcess {
 
 /// Whether this process is such a child.
