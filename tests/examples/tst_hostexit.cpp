@@ -5,6 +5,7 @@
 #include "examples/host/host.h"
 #include "services/network/offboardsynthesizer.h"
 #include "services/network/pttstatistics.h"
+#include "services/networkpermissionstracker.h"
 #include "services/pimservice.h"
 #include "simulator/car.h"
 #include "simulator/network/recogniser.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr int Patience = 60'000;
+// The whole run takes under 3.5 s under qemu-arm, and under 1 s with the sanitizers.
+constexpr int Patience = 10'000;
 
 constexpr const char *Services[] = {
     "AmFmTunerController",
@@ -75,7 +77,8 @@ void checkAtExit()
 void waitForRequests(const sim::Backend &backend, int count)
 {
     if (!QTest::qWaitFor([&] { return backend.requests().size() >= count; }, Patience))
-        qFatal("The backend has got %d requests of %d", backend.requests().size(), count);
+        qFatal("The backend has got %d requests of %d within %d s", backend.requests().size(),
+               count, Patience / 1000);
 }
 
 } // namespace
@@ -94,7 +97,14 @@ int main(int argc, char **argv)
     backend.setHandler([](const sim::Request &) { return sim::Reply::ok("late").stalledAt(-2); });
 
     Host host(car->recogniserPort());
+    int permissions = 0;
+    const QMetaObject::Connection counter =
+        QObject::connect(the<NetworkPermissionsTracker>(),
+                         &NetworkPermissionsTracker::permissionAvailable, [&] { ++permissions; });
     host.start();
+    if (!QTest::qWaitFor([&] { return permissions > 0; }, Patience))
+        qFatal("The tracker published no network permission within %d s", Patience / 1000);
+    QObject::disconnect(counter);
 
     constexpr int Downloads = 4;
     waitForRequests(backend, Downloads);

@@ -1,7 +1,6 @@
 #include "support/kivtest.h"
 
 #include "platform/dsi/dsiservicemanager.h"
-#include "support/ownprocess.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -34,7 +33,7 @@ void settle()
     QCoreApplication::instance()->installEventFilter(&counter);
     do {
         counter.events = 0;
-        if (!OwnProcess::isCurrent() && DsiServiceManager::instance())
+        if (DsiServiceManager::instance())
             DsiServiceManager::instance()->flush();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -18,9 +18,14 @@ OnlineRig::~OnlineRig()
 
 void OnlineRig::goOnline()
 {
+    // The tests wait for what follows from the announcement; without it each wait would run out.
+    const QSignalSpy announced(services.get(), &OffboardServices::newConnectionAvailable);
     services->setTokenWithShortVin(ShortVin, HuVersion, BranchVersion);
     services->setTokenWithLongVin(LongVin, false, HuVersion, BranchVersion);
     services->setConnectionDetails(permission);
+    if (announced.isEmpty())
+        qFatal("OffboardServices announced no connection when it was given the token and the "
+               "network permission");
 }
 
 bool OnlineRig::leaksPassword(const LogCapture &log) const

@@ -17,6 +17,15 @@ TrackerRig::TrackerRig()
     manager->add(&provisioningController);
     manager->add(&telephoneController);
     settle();
+
+    // The tests wait for what follows from going online; without it each wait would run out.
+    constexpr quint16 All =
+        NetworkPermissionsTracker::DataConnection | NetworkPermissionsTracker::PoiService
+        | NetworkPermissionsTracker::MsgService | NetworkPermissionsTracker::SpeechService;
+    if (tracker.currentCapabilities() != All)
+        qFatal("The tracker of the simulated car reports the capabilities %#x instead of %#x: it "
+               "does not follow the car's data connection and provisioning",
+               tracker.currentCapabilities(), All);
 }
 
 void TrackerRig::setOnline(bool online)
