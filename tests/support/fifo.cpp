@@ -1,13 +1,10 @@
 #include "support/fifo.h"
 
 #include "platform/io/fileroot.h"
-#include "support/ownprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,13 +21,6 @@ QString madePath(const QString &path)
     return rooted;
 }
 
-extern "C" void endHeldProcess(int)
-{
-    static const char Message[] = "A reader waited for a writer of a FIFO\n";
-    (void)!::write(STDERR_FILENO, Message, sizeof Message - 1);
-    _exit(EXIT_FAILURE);
-}
-
 } // namespace
 
 Fifo::Fifo(const QString &path)
@@ -38,20 +28,11 @@ Fifo::Fifo(const QString &path)
 {
     if (mkfifo(m_path.constData(), 0600) != 0)
         qFatal("Cannot make a FIFO at %s", qPrintable(path));
-    if (OwnProcess::isCurrent()) {
-        std::signal(SIGALRM, endHeldProcess);
-        alarm(1);
-    } else {
-        m_watchdog = std::thread([this] { watch(); });
-    }
+    m_watchdog = std::thread([this] { watch(); });
 }
 
 Fifo::~Fifo()
 {
-    if (OwnProcess::isCurrent()) {
-        alarm(0);
-        return;
-    }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_done = true;
@@ -62,8 +43,6 @@ Fifo::~Fifo()
 
 bool Fifo::heldAReader() const
 {
-    if (OwnProcess::isCurrent())
-        alarm(0);
     return m_heldReaders > 0;
 }
 

@@ -14,8 +14,7 @@ namespace test {
 ///
 /// A reader that waits for a writer would hold the test for ever. So from a second after it is
 /// made, this FIFO lets every waiting reader go, as a writer that comes and leaves at once would:
-/// the test then fails instead of hanging. In a test's own process, which cannot start a thread
-/// under qemu-arm, the process ends instead, and says why.
+/// the test then fails instead of hanging.
 class Fifo
 {
     Q_DISABLE_COPY(Fifo)
@@ -24,8 +23,7 @@ public:
     explicit Fifo(const QString &path);
     ~Fifo();
 
-    /// Whether a reader was still waiting a second after the FIFO was made. In a test's own
-    /// process this ends the watch, so ask at once after the call that reads.
+    /// Whether a reader was still waiting a second after the FIFO was made.
     bool heldAReader() const;
 
 private:
