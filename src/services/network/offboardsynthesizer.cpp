@@ -316,7 +316,7 @@ void OffboardSynthesizer::processReceivedFile(const QString &mp3Path)
 {
     kivDebug() << mp3Path;
     QString wavFile;
-    if (kiv::convertReceivedMp3(mp3Path, QFileInfo(mp3Path).absolutePath(), wavFile)) {
+    if (kiv::convertReceivedMp3(mp3Path, QFileInfo(mp3Path).absolutePath(), wavFile, Q_FUNC_INFO)) {
         announce(wavFile);
         return;
     }
