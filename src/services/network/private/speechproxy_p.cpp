@@ -160,7 +160,8 @@ void SpeechProxyPrivate::_q_checkAvailableConnection()
                                                 SLOT(_q_checkBackendError(QAbstractSocket::SocketError))},
                                                 {SIGNAL(stateChanged(QAbstractSocket::SocketState)),
                                                         SLOT(_q_stateChanged(QAbstractSocket::SocketState))},
-                                                });
+                                                },
+                                                Q_FUNC_INFO);
     if (!backendClient)
         kivDebug() << "Invalid HttpBackendClient";
 }
