@@ -15,7 +15,7 @@ constexpr int MaxHotlines = 5535;
 constexpr int HotlineType = 0;
 
 /// A contact's id comes from its place in the list; the "id" of the file only has to be there.
-QMap<quint16, PimContact> contactsOf(const QJsonArray &hotlines)
+QMap<quint16, PimContact> contactsOf(const QJsonArray &hotlines, const char *signature)
 {
     QMap<quint16, PimContact> contacts;
     for (int index = 0; index < qMin(hotlines.size(), MaxHotlines); ++index) {
@@ -23,7 +23,7 @@ QMap<quint16, PimContact> contactsOf(const QJsonArray &hotlines)
         const QJsonValue name = hotline.value("name");
         const QJsonValue number = hotline.value("phoneNumber");
         if (!name.isString() || !number.isString() || !hotline.value("id").isDouble()) {
-            kivWarning() << "Invalid format:" << hotline;
+            kivWarningIn(signature) << "Invalid format:" << hotline;
             continue;
         }
         const auto id = quint16(FirstId + index);
@@ -68,7 +68,7 @@ void HotlineService::generateContactList()
         return;
     }
 
-    QMap<quint16, PimContact> contacts = contactsOf(document.array());
+    QMap<quint16, PimContact> contacts = contactsOf(document.array(), Q_FUNC_INFO);
     if (contacts == m_contacts)
         return;
 

@@ -114,6 +114,34 @@ private Q_SLOTS:
         QCOMPARE(rig.log.count(QtWarningMsg, "Invalid format:"), 1);
     }
 
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString name = "void HotlineService::generateContactList()";
+        QTest::newRow("each read") << QByteArray("[]") << int(QtDebugMsg) << name;
+        QTest::newRow("no list") << QByteArray("{}") << int(QtWarningMsg)
+                                 << name + " Invalid format.";
+        QTest::newRow("a bad element")
+            << QByteArray(R"([{"id": 1, "phoneNumber": "1"}])") << int(QtWarningMsg)
+            << name + R"( Invalid format: QJsonObject({"id":1,"phoneNumber":"1"}))";
+        QTest::newRow("cached") << '[' + QByteArray(Roadside) + ']' << int(QtDebugMsg)
+                                << name + " 1 hotlines have been cached.";
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        Rig rig;
+        rig.read(content);
+        QVERIFY2(rig.log.containsLine(QtMsgType(level), line),
+                 qPrintable(rig.log.lines(QtMsgType(level)).join('\n')));
+    }
+
     void theIdsDoNotWrap()
     {
         Rig rig;

@@ -50,6 +50,17 @@ int LogCapture::count(QtMsgType level, const QString &words) const
     });
 }
 
+QStringList LogCapture::lines(QtMsgType level) const
+{
+    const QMutexLocker locker(&captureMutex);
+    QStringList lines;
+    for (const auto &message : m_messages) {
+        if (message.first == level)
+            lines.append(message.second);
+    }
+    return lines;
+}
+
 QString LogCapture::text() const
 {
     const QMutexLocker locker(&captureMutex);

@@ -19,6 +19,15 @@ public:
     /// How many messages of the \a level hold \a words.
     int count(QtMsgType level, const QString &words = {}) const;
     bool contains(QtMsgType level, const QString &words) const { return count(level, words) > 0; }
+    /// The whole messages of the \a level, signature and words.
+    QStringList lines(QtMsgType level) const;
+    /// Whether a message of the \a level is the whole \a line. A signature in it is written as GCC
+    /// prints it, the compiler of every build that runs the tests; clang qualifies and spaces
+    /// parameter types otherwise.
+    bool containsLine(QtMsgType level, const QString &line) const
+    {
+        return lines(level).contains(line);
+    }
     /// Every message, a line each.
     QString text() const;
 

@@ -42,33 +42,33 @@ Held<T> create(CinemoError (*factory)(T **))
     return Held<T>(factory(&object) == CinemoSuccess ? object : nullptr);
 }
 
-bool checkOpen(const QFile &file)
+bool checkOpen(const QFile &file, const char *signature)
 {
     if (!file.isOpen())
-        kivWarning() << "Output file is not open";
+        kivWarningIn(signature) << "Output file is not open";
     return file.isOpen();
 }
 
-bool writeBytes(QFile &file, const void *data, qint64 size)
+bool writeBytes(QFile &file, const void *data, qint64 size, const char *signature)
 {
-    return checkOpen(file) && file.write(static_cast<const char *>(data), size) == size;
+    return checkOpen(file, signature) && file.write(static_cast<const char *>(data), size) == size;
 }
 
 bool write16(QFile &file, quint16 value)
 {
     const quint16_le bytes(value);
-    return writeBytes(file, &bytes, sizeof bytes);
+    return writeBytes(file, &bytes, sizeof bytes, Q_FUNC_INFO);
 }
 
 bool write32(QFile &file, quint32 value)
 {
     const quint32_le bytes(value);
-    return writeBytes(file, &bytes, sizeof bytes);
+    return writeBytes(file, &bytes, sizeof bytes, Q_FUNC_INFO);
 }
 
 bool writeData(QFile &file, const char *chunkTag)
 {
-    return writeBytes(file, chunkTag, 4);
+    return writeBytes(file, chunkTag, 4, Q_FUNC_INFO);
 }
 
 bool writeFormat(QFile &file, const AudioCodec::Waveformat &format)
@@ -87,10 +87,10 @@ bool writeWaveHeader(QFile &file, const AudioCodec::Waveformat &format)
 }
 
 // Each size counts the bytes from its own end to the end of the file.
-bool patchSize(QFile &file, qint64 offset, qint64 fileSize)
+bool patchSize(QFile &file, qint64 offset, qint64 fileSize, const char *signature)
 {
     if (!file.seek(offset)) {
-        kivWarning() << "Unable to seek to" << offset;
+        kivWarningIn(signature) << "Unable to seek to" << offset;
         return false;
     }
     return write32(file, quint32(fileSize - offset - sizeof(quint32))) && file.flush();
@@ -98,7 +98,7 @@ bool patchSize(QFile &file, qint64 offset, qint64 fileSize)
 
 bool writeWaveEnd(QFile &file)
 {
-    if (!checkOpen(file) || !file.flush())
+    if (!checkOpen(file, Q_FUNC_INFO) || !file.flush())
         return false;
 
     const qint64 size = file.size();
@@ -106,7 +106,8 @@ bool writeWaveEnd(QFile &file)
         kivWarning() << "Invalid file size" << size;
         return false;
     }
-    return patchSize(file, RiffSizeOffset, size) && patchSize(file, DataSizeOffset, size);
+    return patchSize(file, RiffSizeOffset, size, Q_FUNC_INFO)
+           && patchSize(file, DataSizeOffset, size, Q_FUNC_INFO);
 }
 
 CinemoError audioOutputHandler(void *context, const void *data, quint32 size,
@@ -115,9 +116,9 @@ CinemoError audioOutputHandler(void *context, const void *data, quint32 size,
     auto *file = static_cast<QFile *>(context);
     if (!file)
         return CinemoErrorNullPointer;
-    if (!checkOpen(*file))
+    if (!checkOpen(*file, Q_FUNC_INFO))
         return CinemoErrorNotOpen;
-    if (!writeBytes(*file, data, size)) {
+    if (!writeBytes(*file, data, size, Q_FUNC_INFO)) {
         kivWarning() << "Error writing to PCM audio file";
         return CinemoErrorWrite;
     }
@@ -136,12 +137,12 @@ std::optional<CinemoMediaType> mediaTypeOf(AudioCodec::AudioType type)
 }
 
 bool openCodec(CinemoAudioCodec &codec, AudioCodec::AudioType inType, AudioCodec::AudioType outType,
-               QFile &output)
+               QFile &output, const char *signature)
 {
     const std::optional<CinemoMediaType> from = mediaTypeOf(inType);
     std::optional<CinemoMediaType> to = mediaTypeOf(outType);
     if (!from || !to) {
-        kivWarning() << "Unsupported audio format";
+        kivWarningIn(signature) << "Unsupported audio format";
         return false;
     }
     to->detail = CinemoMediaType::SampleDetails;
@@ -151,36 +152,36 @@ bool openCodec(CinemoAudioCodec &codec, AudioCodec::AudioType inType, AudioCodec
 
     const CinemoError error = codec.open(&output, audioOutputHandler, *from, *to);
     if (error != CinemoSuccess)
-        kivWarning() << "Unable to initialize audio codec" << int(error);
+        kivWarningIn(signature) << "Unable to initialize audio codec" << int(error);
     return error == CinemoSuccess;
 }
 
-bool decodeAll(CinemoAudioCodec &codec, QFile &input)
+bool decodeAll(CinemoAudioCodec &codec, QFile &input, const char *signature)
 {
     char block[BlockSize];
     while (const qint64 size = input.read(block, BlockSize)) {
         if (size < 0) {
-            kivWarning() << "Unable to read" << input.fileName() << input.errorString();
+            kivWarningIn(signature) << "Unable to read" << input.fileName() << input.errorString();
             return false;
         }
         if (codec.decode(block, quint32(size), 0, 0) != CinemoSuccess) {
-            kivWarning() << "Error passing data block to codec";
+            kivWarningIn(signature) << "Error passing data block to codec";
             return false;
         }
     }
     return true;
 }
 
-bool writeWave(CinemoAudioCodec &codec, QFile &input, QFile &output)
+bool writeWave(CinemoAudioCodec &codec, QFile &input, QFile &output, const char *signature)
 {
     if (!writeWaveHeader(output, OutputFormat)) {
-        kivWarning() << "Unable to write file header";
+        kivWarningIn(signature) << "Unable to write file header";
         return false;
     }
-    if (!decodeAll(codec, input))
+    if (!decodeAll(codec, input, signature))
         return false;
     if (!writeWaveEnd(output)) {
-        kivWarning() << "Unable to write file end";
+        kivWarningIn(signature) << "Unable to write file end";
         return false;
     }
     return codec.complete() == CinemoSuccess;
@@ -212,13 +213,14 @@ bool AudioCodec::convert(AudioType inType, const QString &inPath, AudioType outT
         kivWarning() << "Could not create Cinemo audio codec";
         return false;
     }
-    return openCodec(*codec, inType, outType, output) && writeWave(*codec, input, output);
+    return openCodec(*codec, inType, outType, output, Q_FUNC_INFO)
+           && writeWave(*codec, input, output, Q_FUNC_INFO);
 }
 
 bool AudioCodec::convertMp3ToWav(const QString &mp3Path, QString &wavPath)
 {
     kivDebug() << mp3Path;
-    if (!kiv::convertReceivedMp3(mp3Path, kiv::rootedPath(WavDirectory), wavPath))
+    if (!kiv::convertReceivedMp3(mp3Path, kiv::rootedPath(WavDirectory), wavPath, Q_FUNC_INFO))
         return false;
     kivDebug() << "Successfully converted" << mp3Path << "to" << wavPath;
     return true;

@@ -43,9 +43,10 @@ bool hasField(const AuxInController::AudioMetaData &page, FilterField field)
     return field < page.fields.size() && page.fields.testBit(field);
 }
 
-/// The text that \a request asks for, if its item is on \a page.
+/// The text that \a request asks for, if its item is on \a page. A pair that is none is logged
+/// under the \a signature of the operation that took the page.
 std::optional<QString> findName(const AuxInController::AudioMetaData &page,
-                                const FieldDataRequest &request)
+                                const FieldDataRequest &request, const char *signature)
 {
     const QList<QVariant> ids = page.values.value(request.idField);
     const QList<QVariant> names = page.values.value(request.dataField);
@@ -57,7 +58,7 @@ std::optional<QString> findName(const AuxInController::AudioMetaData &page,
         const QVariant &name = names.at(row);
         if (id.userType() != qMetaTypeId<MostShortByteStream>()
             || name.userType() != QMetaType::QString) {
-            kivCritical() << "Incompatible lists!" << id.typeName() << name.typeName();
+            kivCriticalIn(signature) << "Incompatible lists!" << id.typeName() << name.typeName();
         } else if (id.value<MostShortByteStream>().bytes.toHex() == request.uuid) {
             return name.toString();
         }
@@ -190,7 +191,7 @@ void AuxInController::subscribeToDevice()
 
 void AuxInController::cacheSession(SenderHandle handle, quint8, quint16 sessionId)
 {
-    FieldDataRequest *request = requestAnsweredBy(handle);
+    FieldDataRequest *request = requestAnsweredBy(handle, Q_FUNC_INFO);
     if (!request)
         return;
 
@@ -204,7 +205,7 @@ void AuxInController::cleanupSession(SenderHandle) {}
 
 void AuxInController::cacheSessionQuery(SenderHandle handle, quint16 queryId)
 {
-    FieldDataRequest *request = requestAnsweredBy(handle);
+    FieldDataRequest *request = requestAnsweredBy(handle, Q_FUNC_INFO);
     if (!request)
         return;
     if (queryId == 0) {
@@ -233,7 +234,7 @@ void AuxInController::queryByFieldDataRequest(FieldDataRequest &request)
 void AuxInController::cacheQueryData(SenderHandle handle, quint32 start, quint16 count,
                                      quint32 total, QueryData queryData, const QByteArray &data)
 {
-    FieldDataRequest *request = requestAnsweredBy(handle);
+    FieldDataRequest *request = requestAnsweredBy(handle, Q_FUNC_INFO);
     if (!request)
         return;
 
@@ -250,7 +251,7 @@ void AuxInController::cacheQueryData(SenderHandle handle, quint32 start, quint16
             finish(*request);
             return;
         }
-        name = findName(page, *request);
+        name = findName(page, *request, Q_FUNC_INFO);
     } else {
         kivWarning() << "Invalid query data:" << int(queryData);
     }
@@ -316,7 +317,7 @@ void AuxInController::checkSessionQueryStates(const QList<SessionState> &states)
 
 void AuxInController::checkSessionError(SenderHandle handle, quint8 errorCode)
 {
-    if (FieldDataRequest *request = requestAnsweredBy(handle)) {
+    if (FieldDataRequest *request = requestAnsweredBy(handle, Q_FUNC_INFO)) {
         kivWarning() << "The lookup of" << request->uuid << "failed with error" << errorCode;
         finish(*request);
     }
@@ -329,11 +330,12 @@ void AuxInController::dropUnansweredRequests()
         dropUnlessAnswered(uuid);
 }
 
-AuxInController::FieldDataRequest *AuxInController::requestAnsweredBy(SenderHandle handle)
+AuxInController::FieldDataRequest *AuxInController::requestAnsweredBy(SenderHandle handle,
+                                                                      const char *signature)
 {
     const auto request = m_requests.find(senderHandleToUuid(handle));
     if (request == m_requests.end()) {
-        kivDebug() << "No matching uuid found.";
+        kivDebugIn(signature) << "No matching uuid found.";
         return nullptr;
     }
     return &*request;

@@ -222,7 +222,8 @@ private Q_SLOTS:
     void dropUnansweredRequests();
 
 private:
-    FieldDataRequest *requestAnsweredBy(SenderHandle handle);
+    /// The request that \a handle answers. None is logged under the \a signature of the caller.
+    FieldDataRequest *requestAnsweredBy(SenderHandle handle, const char *signature);
     void finish(FieldDataRequest &request);
     void dropUnlessAnswered(const QByteArray &uuid);
 

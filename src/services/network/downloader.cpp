@@ -86,7 +86,7 @@ void Downloader::requestDownloadAfterTimeout()
 
 void Downloader::timeOut()
 {
-    switch (d->expire()) {
+    switch (d->expire(Q_FUNC_INFO)) {
     case DownloaderPrivate::Step::Wait:
         break;
     case DownloaderPrivate::Step::FirstTry:
@@ -97,34 +97,34 @@ void Downloader::timeOut()
         break;
     case DownloaderPrivate::Step::GiveUp:
         emit finished();
-        DownloaderPrivate::warnOfGivingUp();
+        DownloaderPrivate::warnOfGivingUp(Q_FUNC_INFO);
         break;
     }
 }
 
 void Downloader::tryToRequestDownload()
 {
-    if (isRequestPossible() && d->askForConnection())
+    if (isRequestPossible() && d->askForConnection(Q_FUNC_INFO))
         requestDownload();
 }
 
 void Downloader::checkReply(const HttpData &reply)
 {
-    if (!d->acceptReply(reply))
+    if (!d->acceptReply(reply, Q_FUNC_INFO))
         return;
 
     kivDebug() << kiv::httpTrace(reply.toRawHeader());
     QByteArray content;
     if (!parse(reply, content))
         kivWarning() << "Invalid data";
-    else if (d->storeDownload(content))
+    else if (d->storeDownload(content, Q_FUNC_INFO))
         emit fileAvailable();
     emit finished();
 }
 
 void Downloader::checkSocketError(QAbstractSocket::SocketError error)
 {
-    d->takeSocketError(error);
+    d->takeSocketError(error, Q_FUNC_INFO);
 }
 
 void Downloader::subscribeDownloadRequest()
@@ -158,12 +158,13 @@ bool Downloader::hasCapabilities(quint16 capabilities) const
 void Downloader::requestDownload()
 {
     const bool posts = d->application == OffboardServices::SttAccountInfo;
-    std::optional<HttpData> request = d->beginRequest(posts ? HttpMethod::Post : HttpMethod::Get);
+    std::optional<HttpData> request =
+        d->beginRequest(posts ? HttpMethod::Post : HttpMethod::Get, Q_FUNC_INFO);
     if (!request)
         return;
 
     if (prepareRequestHttpBody(*request)) {
-        d->send(*request);
+        d->send(*request, Q_FUNC_INFO);
     } else {
         kivWarning() << "Incomplete request:" << kiv::httpTrace(request->toRawData());
         d->setState(BackendError);

@@ -19,7 +19,7 @@ void HotlineDownloader::initialize()
 
 bool HotlineDownloader::parse(const HttpData &reply, QByteArray &content)
 {
-    const QJsonDocument document = kiv::jsonOfReply(reply, &QJsonDocument::isArray);
+    const QJsonDocument document = kiv::jsonOfReply(reply, &QJsonDocument::isArray, Q_FUNC_INFO);
     if (document.isNull())
         return false;
 

@@ -10,6 +10,24 @@
 
 namespace {
 
+// Users know the decoding as body() and unchunkHttpBody(), whichever road leads to it, so its lines
+// carry their names. Each function checks its own at compile time.
+constexpr char BodySignature[] = "QByteArray HttpData::body() const";
+#ifdef __clang__
+constexpr char UnchunkSignature[] = "static QByteArray HttpData::unchunkHttpBody(const HttpData &)";
+#else
+constexpr char UnchunkSignature[] = "static QByteArray HttpData::unchunkHttpBody(const HttpData&)";
+#endif
+
+constexpr bool isSameText(const char *one, const char *other)
+{
+    while (*one && *one == *other) {
+        ++one;
+        ++other;
+    }
+    return *one == *other;
+}
+
 void registerHttpData()
 {
     qRegisterMetaType<HttpData>("HttpData");
@@ -82,7 +100,7 @@ bool parseHeaders(const QByteArray &block, HttpData &message, bool noFirstLine)
     return true;
 }
 
-QByteArray requestCookieLine(const QList<QByteArray> &cookies)
+QByteArray requestCookieLine(const QList<QByteArray> &cookies, const char *signature)
 {
     QByteArrayList pairs;
     QByteArrayList names;
@@ -95,14 +113,14 @@ QByteArray requestCookieLine(const QList<QByteArray> &cookies)
     const QByteArray text = pairs.join("; ");
     if (text.isEmpty())
         return {};
-    kivDebug() << "Cookie data:" << names.join("; ");
+    kivDebugIn(signature) << "Cookie data:" << names.join("; ");
     return kiv::httpHeaderLine("Cookie", text);
 }
 
 std::optional<QByteArray> unchunk(const HttpData &message)
 {
     if (!announcesChunks(message)) {
-        kivWarning() << "Not a chunked transfer-encoding.";
+        kivWarningIn(UnchunkSignature) << "Not a chunked transfer-encoding.";
         return std::nullopt;
     }
 
@@ -110,7 +128,7 @@ std::optional<QByteArray> unchunk(const HttpData &message)
     ChunkReader reader;
     reader.read(message.rawBody, &data);
     if (!reader.hasLastChunk()) {
-        kivWarning() << "Incomplete body.";
+        kivWarningIn(UnchunkSignature) << "Incomplete body.";
         return std::nullopt;
     }
     return data;
@@ -122,7 +140,7 @@ std::optional<QByteArray> inflated(const QByteArray &compressed)
     QBuffer device(&data);
     device.open(QIODevice::WriteOnly);
     if (!(Inflate(&device) << compressed).succeeded()) {
-        kivCritical() << "Failed to uncompress HTTP body";
+        kivCriticalIn(BodySignature) << "Failed to uncompress HTTP body";
         return std::nullopt;
     }
     return data;
@@ -158,7 +176,7 @@ QByteArray HttpData::toRawHeader() const
     QByteArray raw = kiv::httpLine(isRequest ? requestLine : statusLine);
     raw += kiv::httpHeaderLines(headers);
     if (isRequest) {
-        raw += requestCookieLine(cookies);
+        raw += requestCookieLine(cookies, Q_FUNC_INFO);
     } else {
         for (const QByteArray &cookie : cookies)
             raw += kiv::httpHeaderLine("Set-Cookie", cookie);
@@ -173,6 +191,7 @@ QByteArray HttpData::toRawData() const
 
 QByteArray HttpData::body() const
 {
+    static_assert(isSameText(Q_FUNC_INFO, BodySignature), "the decoding logs under this name");
     return decodedBody().value_or(QByteArray());
 }
 
@@ -185,7 +204,7 @@ std::optional<QByteArray> HttpData::decodedBody() const
 
     const QByteArray coding = encoding.toLower();
     if (!coding.contains("gzip") && !coding.contains("deflate")) {
-        kivCritical() << "Unsupported content encoding:" << encoding;
+        kivCriticalIn(BodySignature) << "Unsupported content encoding:" << encoding;
         return std::nullopt;
     }
     return inflated(*data);
@@ -193,6 +212,8 @@ std::optional<QByteArray> HttpData::decodedBody() const
 
 QByteArray HttpData::unchunkHttpBody(const HttpData &message)
 {
+    static_assert(isSameText(Q_FUNC_INFO, UnchunkSignature),
+                  "the de-chunking logs under this name");
     return unchunk(message).value_or(QByteArray());
 }
 

@@ -46,32 +46,33 @@ QByteArray quotedParameter(const char *prefix, const QByteArray &value)
 }
 
 // Empty if the message names none.
-QByteArray boundaryOf(const HttpData &message)
+QByteArray boundaryOf(const HttpData &message, const char *signature)
 {
     const auto contentType = message.headers.constFind(HttpHeaderContentType::HeaderName);
     if (contentType == message.headers.constEnd()) {
-        kivWarning() << "Could not find content-type header";
+        kivWarningIn(signature) << "Could not find content-type header";
         return {};
     }
     const Match match(R"(^\s*multipart/form-data;\s+boundary=(.+))", *contentType);
     if (!match) {
-        kivWarning() << "Invalid content-type header" << *contentType;
+        kivWarningIn(signature) << "Invalid content-type header" << *contentType;
         return {};
     }
     const QByteArray boundary = match[1].trimmed();
     if (boundary.isEmpty())
-        kivWarning() << "Could not extract boundary from multipart content type header";
+        kivWarningIn(signature) << "Could not extract boundary from multipart content type header";
     return boundary;
 }
 
-int findDelimiter(const QByteArray &body, const QByteArray &delimiter, int from)
+int findDelimiter(const QByteArray &body, const QByteArray &delimiter, int from,
+                  const char *signature)
 {
     // Not indexOf(): at worst its time is the product of two sizes that the peer chooses.
     const void *found = memmem(body.constData() + from, body.size() - from, delimiter.constData(),
                                delimiter.size());
     if (found)
         return int(static_cast<const char *>(found) - body.constData());
-    kivWarning() << "Searching from position" << from << "could not find a boundary";
+    kivWarningIn(signature) << "Searching from position" << from << "could not find a boundary";
     return -1;
 }
 
@@ -97,11 +98,11 @@ HttpMultiPart::HttpPart parsePart(const QByteArray &bytes, qint64 &decodedSize)
 }
 
 bool parseParts(const QByteArray &body, const QByteArray &delimiter,
-                QList<HttpMultiPart::HttpPart> &parts)
+                QList<HttpMultiPart::HttpPart> &parts, const char *signature)
 {
     qint64 decodedSize = 0;
     int headerLines = 0;
-    int position = findDelimiter(body, delimiter, 0);
+    int position = findDelimiter(body, delimiter, 0, signature);
     while (position >= 0) {
         const QByteArray ending = body.mid(position + delimiter.size(), HttpLineEndSize);
         if (ending == QByteArray(Dashes))
@@ -112,13 +113,13 @@ bool parseParts(const QByteArray &body, const QByteArray &delimiter,
         }
 
         const int start = position + delimiter.size() + HttpLineEndSize;
-        position = findDelimiter(body, delimiter, start);
+        position = findDelimiter(body, delimiter, start, signature);
         if (position < 0)
             return false;
         const int end = position - HttpLineEndSize;
         if (body.mid(end, HttpLineEndSize) != QByteArray(HttpLineEnd)) {
-            kivWarning() << "Boundary at position" << position
-                         << "is not directly prepended by CRLF";
+            kivWarningIn(signature)
+                << "Boundary at position" << position << "is not directly prepended by CRLF";
             return false;
         }
 
@@ -126,12 +127,13 @@ bool parseParts(const QByteArray &body, const QByteArray &delimiter,
         const QByteArray bytes = body.mid(start, qMax(0, end - start));
         headerLines += headerLinesOf(bytes);
         if (headerLines > MaxHeaderLines) {
-            kivWarning() << "The parts have more than" << MaxHeaderLines << "header lines";
+            kivWarningIn(signature)
+                << "The parts have more than" << MaxHeaderLines << "header lines";
             return false;
         }
         parts.append(parsePart(bytes, decodedSize));
         if (decodedSize > MaxDecodedSize) {
-            kivWarning() << "The parts decode to more than" << MaxDecodedSize << "bytes";
+            kivWarningIn(signature) << "The parts decode to more than" << MaxDecodedSize << "bytes";
             return false;
         }
     }
@@ -214,11 +216,12 @@ QByteArray HttpMultiPart::HttpHeaders::toRawData() const
     return kiv::httpHeaderLines(values) + HttpLineEnd;
 }
 
-std::optional<QByteArray> HttpMultiPart::HttpHeaders::find(const QByteArray &name) const
+std::optional<QByteArray> HttpMultiPart::HttpHeaders::find(const QByteArray &name,
+                                                           const char *signature) const
 {
     const auto entry = values.constFind(name.toLower());
     if (entry == values.constEnd()) {
-        kivWarning() << "Could not find header" << name;
+        kivWarningIn(signature) << "Could not find header" << name;
         return std::nullopt;
     }
     return *entry;
@@ -227,9 +230,9 @@ std::optional<QByteArray> HttpMultiPart::HttpHeaders::find(const QByteArray &nam
 std::pair<bool, HttpMultiPart> HttpMultiPart::fromData(const HttpData &message)
 {
     HttpMultiPart result;
-    result.boundaryText = boundaryOf(message);
+    result.boundaryText = boundaryOf(message, Q_FUNC_INFO);
     if (result.boundaryText.isEmpty()
-        || !parseParts(message.body(), Dashes + result.boundaryText, result.parts))
+        || !parseParts(message.body(), Dashes + result.boundaryText, result.parts, Q_FUNC_INFO))
         return {false, HttpMultiPart()};
     return {true, result};
 }

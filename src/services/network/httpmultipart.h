@@ -75,7 +75,7 @@ public:
         template<typename H>
         H get() const
         {
-            const std::optional<QByteArray> line = find(H::HeaderName);
+            const std::optional<QByteArray> line = find(H::HeaderName, Q_FUNC_INFO);
             return line ? H::fromLine(*line) : H();
         }
 
@@ -84,7 +84,8 @@ public:
         KIV_RECORD(HttpHeaders, values)
 
     private:
-        std::optional<QByteArray> find(const QByteArray &name) const;
+        /// A missing header is logged under the \a signature of the caller.
+        std::optional<QByteArray> find(const QByteArray &name, const char *signature) const;
     };
 
     struct HttpPart

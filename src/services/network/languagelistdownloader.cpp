@@ -37,7 +37,7 @@ bool LanguageListDownloader::isRequestNeeded() const
 
 bool LanguageListDownloader::parse(const HttpData &reply, QByteArray &content)
 {
-    const QJsonDocument document = kiv::jsonOfReply(reply, &QJsonDocument::isObject);
+    const QJsonDocument document = kiv::jsonOfReply(reply, &QJsonDocument::isObject, Q_FUNC_INFO);
     if (document.isNull())
         return false;
 
@@ -69,21 +69,21 @@ void LanguageListDownloader::parseLanguageList(const QJsonDocument &document)
     if (descriptions.isEmpty())
         kivWarning() << "Empty dictation languages has been received.";
     for (const QJsonValue &description : descriptions)
-        addLanguage(description);
+        addLanguage(description, Q_FUNC_INFO);
 }
 
-void LanguageListDownloader::addLanguage(const QJsonValue &description)
+void LanguageListDownloader::addLanguage(const QJsonValue &description, const char *signature)
 {
     const QJsonValue code = description["languageCode"];
     const QJsonValue name = description["languageName"];
     if (!code.isString() || !name.isString()) {
-        kivWarning() << "Invalid language format:" << description;
+        kivWarningIn(signature) << "Invalid language format:" << description;
         return;
     }
 
     const Language language = convertIso3ToLanguageId(code.toString().toUtf8());
     if (language == Language::None) {
-        kivWarning() << "Failed to convert the language:" << code.toString();
+        kivWarningIn(signature) << "Failed to convert the language:" << code.toString();
         return;
     }
     m_languageList << QString::number(int(language)) << name.toString();

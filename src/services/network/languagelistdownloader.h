@@ -27,7 +27,7 @@ protected:
 private:
     void generateLanguageList();
     void parseLanguageList(const QJsonDocument &document);
-    void addLanguage(const QJsonValue &description);
+    void addLanguage(const QJsonValue &description, const char *signature);
 
     QStringList m_languageList;
 };

@@ -179,17 +179,17 @@ QString OffboardServices::createRequestUrl(const Application &application) const
         kivWarning() << "unknown type.";
         return {};
     }
-    return application == SttAccountInfo ? destination->path + accountInfoQuery()
+    return application == SttAccountInfo ? destination->path + accountInfoQuery(Q_FUNC_INFO)
                                          : destination->path;
 }
 
-QString OffboardServices::accountInfoQuery() const
+QString OffboardServices::accountInfoQuery(const char *signature) const
 {
     QString huVersion = "Unknown";
     if (const HttpBackendClient *client = m_httpClients.value(SttAccountInfo))
         huVersion = QString::fromUtf8(client->extraHeaders().value("HU-Version").constData());
     else
-        kivWarning() << "HU-Version is unknown.";
+        kivWarningIn(signature) << "HU-Version is unknown.";
 
     return QString("?HuSwVer=%1&SessionID=%2&SttProvider=google&Version=2.0&DictLangVersion=2.0"
                    "&ProviderInfoVersion=1.0")

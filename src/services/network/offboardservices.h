@@ -81,7 +81,8 @@ private:
 
     bool isTokenComplete() const;
     QMap<QByteArray, QByteArray> tokenHeaders(Application application) const;
-    QString accountInfoQuery() const;
+    /// A missing version is logged under the \a signature of the request's target.
+    QString accountInfoQuery(const char *signature) const;
     void enableSsl(HttpBackendClient *client) const;
     void shutDown();
 

@@ -21,69 +21,71 @@ constexpr char AudioDirectory[] = "/dev/shmem/";
 constexpr int ReplyTimeoutMs = 6000;
 constexpr int HttpOk = 200;
 
+// What the reply's checks log goes under the signature of the operation that took the reply.
+
 // The id as it may name a file; empty if it cannot.
-QString audioIdOf(const HttpData &reply)
+QString audioIdOf(const HttpData &reply, const char *signature)
 {
     const QByteArray header = reply.header("Audio-ID");
     QString id = QString::fromUtf8(header.constData(), header.size());
     if (id.contains('/')) {
-        kivWarning() << "AudioID contains slahes.";
+        kivWarningIn(signature) << "AudioID contains slahes.";
         id.remove('/');
     }
 
     const auto isControl = [](QChar c) { return c.category() == QChar::Other_Control; };
     if (id.isEmpty() || std::any_of(id.cbegin(), id.cend(), isControl)) {
-        kivWarning() << "Invalid header. Missing Audio-ID.";
+        kivWarningIn(signature) << "Invalid header. Missing Audio-ID.";
         return {};
     }
     return id;
 }
 
 // MP3 is not compressed any further, so "Content-Encoding" is not looked at.
-QByteArray audioOf(const HttpData &reply)
+QByteArray audioOf(const HttpData &reply, const char *signature)
 {
     QByteArray data = reply.rawBody;
-    kivDebug() << "Response body size:" << data.size();
+    kivDebugIn(signature) << "Response body size:" << data.size();
     if (reply.chunked) {
         data = HttpData::unchunkHttpBody(reply);
-        kivDebug() << "Response body unchunked, size:" << data.size();
+        kivDebugIn(signature) << "Response body unchunked, size:" << data.size();
     }
     if (data.isEmpty())
-        kivWarning() << "Empty MP3 file has been received";
+        kivWarningIn(signature) << "Empty MP3 file has been received";
     return data;
 }
 
 // The path of the file that now holds the data; empty on failure.
-QString writeMp3File(const QString &id, const QByteArray &data)
+QString writeMp3File(const QString &id, const QByteArray &data, const char *signature)
 {
     const QString path = AudioDirectory + id + ".mp3";
     // A full disk lets the file open, and fails only its writing: a host's log filter knows the
     // one line for both.
     if (kiv::replaceSharedFile(path, data) != kiv::FileReplacement::Done) {
-        kivWarning() << "Failed to open" << path;
+        kivWarningIn(signature) << "Failed to open" << path;
         return {};
     }
-    kivDebug() << "Succesfully created file:" << path;
+    kivDebugIn(signature) << "Succesfully created file:" << path;
     return kiv::rootedPath(path);
 }
 
 // The path of the MP3 file that now holds the reply's audio; empty on failure.
-QString storeAudio(const HttpData &reply)
+QString storeAudio(const HttpData &reply, const char *signature)
 {
     if (reply.statusCode != HttpOk) {
-        kivDebug() << "Invalid reply received:" << reply.statusLine;
+        kivDebugIn(signature) << "Invalid reply received:" << reply.statusLine;
         return {};
     }
     if (reply.rawBody.isEmpty()) {
-        kivWarning() << "The reply does not contain data.";
+        kivWarningIn(signature) << "The reply does not contain data.";
         return {};
     }
-    const QString id = audioIdOf(reply);
+    const QString id = audioIdOf(reply, signature);
     if (id.isEmpty())
         return {};
 
-    const QByteArray data = audioOf(reply);
-    return data.isEmpty() ? QString() : writeMp3File(id, data);
+    const QByteArray data = audioOf(reply, signature);
+    return data.isEmpty() ? QString() : writeMp3File(id, data, signature);
 }
 
 } // namespace
@@ -264,7 +266,8 @@ void OffboardSynthesizer::createConnection()
         {SIGNAL(replyReceived(HttpData)), SLOT(checkReply(HttpData))},
                 {SIGNAL(error(QAbstractSocket::SocketError)),
                         SLOT(checkSocketError(QAbstractSocket::SocketError))},
-                });
+                },
+                Q_FUNC_INFO);
     if (client)
         client->connectToBackend();
 }
@@ -304,7 +307,7 @@ void OffboardSynthesizer::checkReply(const HttpData &reply)
     }
 
     m_connectionSpent = !kiv::leavesConnectionUsable(reply);
-    const QString mp3Path = storeAudio(reply);
+    const QString mp3Path = storeAudio(reply, Q_FUNC_INFO);
     const QPointer<QObject> self = this;
     if (mp3Path.isEmpty())
         announceFailure();
@@ -318,7 +321,7 @@ void OffboardSynthesizer::processReceivedFile(const QString &mp3Path)
 {
     kivDebug() << mp3Path;
     QString wavFile;
-    if (kiv::convertReceivedMp3(mp3Path, QFileInfo(mp3Path).absolutePath(), wavFile)) {
+    if (kiv::convertReceivedMp3(mp3Path, QFileInfo(mp3Path).absolutePath(), wavFile, Q_FUNC_INFO)) {
         announce(wavFile);
         return;
     }

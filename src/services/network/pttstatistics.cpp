@@ -46,7 +46,8 @@ void PttStatistics::sendRequest(bool activation)
                 {SIGNAL(replyReceived(HttpData)), SLOT(checkReply(HttpData))},
                         {SIGNAL(error(QAbstractSocket::SocketError)),
                                 SLOT(checkSocketError(QAbstractSocket::SocketError))},
-                        });
+                        },
+                        Q_FUNC_INFO);
     if (client)
         client->connectToBackend();
 }

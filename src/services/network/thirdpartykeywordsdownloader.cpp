@@ -93,32 +93,32 @@ void ThirdPartyKeywordsDownloader::prepareSendRequest()
 {
     if (!isRequestPossible())
         kivWarning() << "Download request is not possible";
-    else if (d->askForConnection())
+    else if (d->askForConnection(Q_FUNC_INFO))
         sendRequest();
 }
 
 void ThirdPartyKeywordsDownloader::checkReply(const HttpData &reply)
 {
-    if (!d->acceptReply(reply))
+    if (!d->acceptReply(reply, Q_FUNC_INFO))
         return;
 
     kivDebug() << kiv::httpTrace(reply.toRawData());
     QByteArray content;
     if (!parse(reply, content))
         kivWarning() << "Invalid data";
-    else if (Cycle::checkStored(FilePath, kiv::replaceSharedFile(FilePath, content)))
+    else if (Cycle::checkStored(FilePath, kiv::replaceSharedFile(FilePath, content), Q_FUNC_INFO))
         emit fileAvailable();
     emit finished();
 }
 
 void ThirdPartyKeywordsDownloader::checkSocketError(QAbstractSocket::SocketError error)
 {
-    d->takeSocketError(error);
+    d->takeSocketError(error, Q_FUNC_INFO);
 }
 
 void ThirdPartyKeywordsDownloader::timeOut()
 {
-    switch (d->expire()) {
+    switch (d->expire(Q_FUNC_INFO)) {
     case Cycle::Step::Wait:
         break;
     case Cycle::Step::FirstTry:
@@ -126,7 +126,7 @@ void ThirdPartyKeywordsDownloader::timeOut()
         prepareSendRequest();
         break;
     case Cycle::Step::GiveUp:
-        Cycle::warnOfGivingUp();
+        Cycle::warnOfGivingUp(Q_FUNC_INFO);
         emit finished();
         break;
     }
@@ -134,8 +134,8 @@ void ThirdPartyKeywordsDownloader::timeOut()
 
 void ThirdPartyKeywordsDownloader::sendRequest()
 {
-    if (const std::optional<HttpData> request = d->beginRequest(HttpMethod::Get))
-        d->send(*request);
+    if (const std::optional<HttpData> request = d->beginRequest(HttpMethod::Get, Q_FUNC_INFO))
+        d->send(*request, Q_FUNC_INFO);
 }
 
 QDebug &operator<<(QDebug &debug, ThirdPartyKeywordsDownloader::State state)

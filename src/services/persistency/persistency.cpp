@@ -11,13 +11,13 @@ QJsonObject namedValue(const char *name, const QJsonValue &value)
     return {{"name", name}, {"value", value}};
 }
 
-bool isOffboardByDefault()
+bool isOffboardByDefault(const char *signature)
 {
     const SystemSettings::CountryRegionVariant region = SystemSettings::countryRegionVariant();
     const bool isOffboard = region == SystemSettings::CountryRegionVariant::US;
-    kivDebug() << uint(region);
-    kivDebug() << (isOffboard ? "default offboard flag as TRUE."
-                              : "default offboard flag as FALSE.");
+    kivDebugIn(signature) << uint(region);
+    kivDebugIn(signature) << (isOffboard ? "default offboard flag as TRUE."
+                                         : "default offboard flag as FALSE.");
     return isOffboard;
 }
 
@@ -70,7 +70,7 @@ QJsonObject Persistency::defaultSetting(const Persistency::Setting &setting)
 {
     switch (setting) {
     case Offboard:
-        return namedValue("Offboard", isOffboardByDefault());
+        return namedValue("Offboard", isOffboardByDefault(Q_FUNC_INFO));
     case DeviceFlags:
         return clearedDeviceFlags();
     case LocationTracking:

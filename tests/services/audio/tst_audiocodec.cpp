@@ -5,6 +5,7 @@
 #include "support/kivtest.h"
 #include "support/waveform.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 
 using namespace test;
@@ -197,6 +198,63 @@ private Q_SLOTS:
         QVERIFY(!AudioCodec::convertMp3ToWav(mp3Path, wavPath));
         QVERIFY(rig.log.contains(QtWarningMsg, "Unable to convert MP3 to PCM"));
         QVERIFY(!QFile::exists(mp3Path));
+    }
+
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("line");
+
+        const QString convert = "static bool AudioCodec::convert(AudioType, const QString&, "
+                                "AudioType, const QString&) ";
+        const QString consume =
+            "static bool AudioCodec::convertMp3ToWav(const QString&, QString&) ";
+        QTest::newRow("a type") << "type" << convert + "Unsupported audio format";
+        QTest::newRow("the codec") << "codec" << convert + "Unable to initialize audio codec 1";
+        QTest::newRow("reading") << "reading"
+                                 << convert
+                                        + R"(Unable to read "/proc/self/mem" "Input/output error")";
+        QTest::newRow("decoding") << "decoding" << convert + "Error passing data block to codec";
+        QTest::newRow("the end") << "end" << convert + "Unable to write file end";
+        QTest::newRow("no MP3") << "no MP3"
+                                << consume
+                                       + "MP3 file reported as received, but seems to not exist";
+        QTest::newRow("no audio") << "no audio" << consume + "Unable to convert MP3 to PCM";
+        QTest::newRow("no file") << "folder"
+                                 << consume + "Could not remove unnecessary file: \"%1\"";
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, line);
+        Rig rig;
+        sim::writeFile("/in.mp3", sim::Tone{1000, 440, 22050}.toMp3());
+        const QString mp3 = kiv::rootedPath("/in/a.mp3");
+        QString wav;
+
+        if (trouble == "type") {
+            AudioCodec::convert(AudioCodec::AudioType(0), rig.in, AudioCodec::PCM, rig.out);
+        } else if (trouble == "codec") {
+            AudioCodec::convert(AudioCodec::MP3, rig.in, AudioCodec::MP3, rig.out);
+        } else if (trouble == "reading") {
+            rig.in = "/proc/self/mem";
+            rig.convert();
+        } else if (trouble == "decoding" || trouble == "end") {
+            const FullDisk disk(trouble == "end" ? 44143 : 20000);
+            rig.convert();
+        } else if (trouble == "no MP3") {
+            AudioCodec::convertMp3ToWav(mp3, wav);
+        } else if (trouble == "no audio") {
+            sim::writeFile("/in/a.mp3", "not audio");
+            AudioCodec::convertMp3ToWav(mp3, wav);
+        } else {
+            QVERIFY(QDir().mkpath(mp3));
+            AudioCodec::convertMp3ToWav(mp3, wav);
+            line = line.arg(mp3);
+        }
+        QVERIFY2(rig.log.containsLine(QtWarningMsg, line),
+                 qPrintable(rig.log.lines(QtWarningMsg).join('\n')));
     }
 };
 

@@ -83,6 +83,14 @@ private Q_SLOTS:
         rig.peer.tell(Data, delivery());
         QVERIFY(rig.settings.isReady());
         QCOMPARE(rig.settings.fetch(Persistency::DialogMode), QJsonValue(QJsonObject{{"b", 2}}));
+        QCOMPARE(
+            rig.log.lines(QtDebugMsg).filter("Initial setting"),
+            QStringList({"virtual void PersistencyDsiPrivate::informationReceiveData(unsigned "
+                         "int, DSYSPersistencyTypes::EScope, TQZVector<DSYSPersistency::Pack>&) "
+                         "Initial setting 0 -> QJsonValue(object, QJsonObject({\"a\":1}))",
+                         "virtual void PersistencyDsiPrivate::informationReceiveData(unsigned "
+                         "int, DSYSPersistencyTypes::EScope, TQZVector<DSYSPersistency::Pack>&) "
+                         "Initial setting 3 -> QJsonValue(object, QJsonObject({\"b\":2}))"}));
 
         rig.settings.store(Persistency::Offboard, true);
         rig.peer.setPresent(false);
@@ -166,9 +174,14 @@ private Q_SLOTS:
         rig.peer.tell(2, {}, DSI::RESULT_REQUEST_ERROR);
         rig.peer.tell(Data, delivery(), DSI::RESULT_INVALID);
 
-        QVERIFY(rig.log.contains(QtWarningMsg, "Error type: RESULT_REQUEST_BUSY"));
-        QVERIFY(rig.log.contains(QtWarningMsg, "Result type: RESULT_REQUEST_ERROR"));
-        QVERIFY(rig.log.contains(QtWarningMsg, "Update enum id: 2147483648"));
+        QCOMPARE(
+            rig.log.lines(QtWarningMsg),
+            QStringList({"virtual void PersistencyDsiPrivate::registerLoginFailed(DSI::"
+                         "ResultType) Error type: RESULT_REQUEST_BUSY",
+                         "virtual void PersistencyDsiPrivate::requestStoreDataFailed(DSI::"
+                         "ResultType) Result type: RESULT_REQUEST_ERROR",
+                         "virtual void PersistencyDsiPrivate::responseInvalid(DSYSPersistency::"
+                         "UpdateIdEnum) Update enum id: 2147483648"}));
         QVERIFY(!rig.settings.isReady());
     }
 };

@@ -214,16 +214,22 @@ private Q_SLOTS:
     void failsALookupOfAFieldWithoutText_data()
     {
         QTest::addColumn<int>("field");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("unset") << 65535 << "Data incomplete.";
-        QTest::newRow("an id") << 2
-                               << "Incompatible lists! MostShortByteStream MostShortByteStream";
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString page = "void AuxInController::cacheQueryData(SenderHandle, quint32, quint16, "
+                             "quint32, QueryData, const QByteArray&) ";
+        QTest::newRow("unset") << 65535 << int(QtWarningMsg) << page + "Data incomplete.";
+        QTest::newRow("an id")
+            << 2 << int(QtCriticalMsg)
+            << page + "Incompatible lists! MostShortByteStream MostShortByteStream";
     }
 
     void failsALookupOfAFieldWithoutText()
     {
         QFETCH(int, field);
-        QFETCH(QString, message);
+        QFETCH(int, level);
+        QFETCH(QString, line);
         const LogCapture log;
         Rig rig;
         rig.lookUp(Paging, AuxInController::FilterField(field));
@@ -232,7 +238,7 @@ private Q_SLOTS:
                       "0003 00000000 0001 00000001 01  01 05  02 0A0B 01 FF");
 
         QVERIFY(rig.controller.hasFailed("0a0b"));
-        QVERIFY(log.text().contains(message));
+        QVERIFY2(log.containsLine(QtMsgType(level), line), qPrintable(log.text()));
     }
 
     void keepsAnAnswerWhateverFollows()
@@ -285,7 +291,9 @@ private Q_SLOTS:
         rig.block.put(Query, Most::ResultAck, "0002 0009");
         rig.block.put(Page, Most::ErrorAck, "0002 40");
 
-        QCOMPARE(log.count(QtDebugMsg, "No matching uuid found."), 1);
+        QCOMPARE(log.lines(QtDebugMsg).filter("No matching uuid found."),
+                 QStringList("void AuxInController::cacheSessionQuery(SenderHandle, quint16) No "
+                             "matching uuid found."));
         QVERIFY(rig.isWaiting());
     }
 

@@ -57,7 +57,9 @@ private Q_SLOTS:
         const LogCapture log;
         auto page = decoded<AuxInController::AudioMetaData>("01 83  01 0A 02 'A' 00  00 02 'B' 00");
 
-        QCOMPARE(log.count(QtCriticalMsg, "No function for reading field: 7"), 1);
+        QCOMPARE(log.lines(QtCriticalMsg),
+                 QStringList("MostDataStream& operator>>(MostDataStream&, "
+                             "AuxInController::AudioMetaData&) No function for reading field: 7"));
         QCOMPARE(page.values.size(), 2);
         QCOMPARE(page.values[Field(1)], QVariantList({"A", "B"}));
 
@@ -101,6 +103,14 @@ private Q_SLOTS:
         QCOMPARE(decoded<AuxInController::MetaDataQueryFilter>("00000000 00 01 06  02 'A' 00")
                      .filterValues,
                  QVariantList{"A"});
+
+        const LogCapture log;
+        QVERIFY(decoded<AuxInController::MetaDataQueryFilter>("00000000 00 01 80 00")
+                    .filterValues.isEmpty());
+        QCOMPARE(log.lines(QtCriticalMsg),
+                 QStringList("MostDataStream& operator>>(MostDataStream&, "
+                             "AuxInController::MetaDataQueryFilter&) No function for reading "
+                             "field: 7"));
     }
 
     void doesNotWriteWhatOnlyTheBlockSends()

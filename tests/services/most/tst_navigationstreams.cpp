@@ -154,6 +154,44 @@ private Q_SLOTS:
         QCOMPARE(log.count(QtWarningMsg, "Unsupported LocationDescriptor data type: 99"), 2);
     }
 
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<LocationDescription>("written");
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<QString>("line");
+
+        const QString writer =
+            "MostDataStream& operator<<(MostDataStream&, const LocationDescriptor&) ";
+        const QString reader = "MostDataStream& operator>>(MostDataStream&, LocationDescriptor&) ";
+        const QString unknown = "Unsupported LocationDescriptor data type: 99";
+        const LocationDescription none;
+        QTest::newRow("writing") << LocationDescription{piece(99)} << QByteArray()
+                                 << writer + unknown;
+        QTest::newRow("writing nested")
+            << LocationDescription{nested({piece(99)})} << QByteArray() << writer + unknown;
+        QTest::newRow("reading") << none << QByteArray("00000001 0102 63") << reader + unknown;
+        QTest::newRow("reading nested")
+            << none << QByteArray("00000001 0102 21 09 00000001 0102 63") << reader + unknown;
+        QTest::newRow("reading too deep")
+            << none << QByteArray("00000001") + QByteArray("0102 21 09 00000001 ").repeated(34)
+            << reader + "Dropping the rest of a payload that nests deeper than 32";
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(LocationDescription, written);
+        QFETCH(QByteArray, read);
+        QFETCH(QString, line);
+        const LogCapture log;
+
+        MostDataStream out;
+        out << written;
+        MostDataStream in(bytes(read));
+        LocationDescription description;
+        in >> description;
+        QVERIFY2(log.containsLine(QtWarningMsg, line), qPrintable(log.text()));
+    }
+
     void recordLayouts()
     {
         const LocationDescription description{piece(2, "7")};

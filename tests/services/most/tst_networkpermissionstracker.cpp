@@ -234,6 +234,32 @@ private Q_SLOTS:
         QCOMPARE(rig.tracker.permission().outgoingPortHigh, 5);
     }
 
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString name = "void NetworkPermissionsTrackerMostPrivate::updateGrantAccessStatus()";
+        QTest::newRow("each grant") << grant("02") << int(QtDebugMsg) << name;
+        QTest::newRow("one port") << grant("01", "00", "30000") << int(QtCriticalMsg)
+                                  << name + R"( Invalid outgoing port range ("30000"))";
+        QTest::newRow("three ports") << grant("01", "00", "1-2-") << int(QtCriticalMsg)
+                                     << name + R"( Invalid outgoing port range ("1", "2", ""))";
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        Rig rig;
+        const LogCapture log;
+        rig.sendGrant(record);
+        QVERIFY2(log.containsLine(QtMsgType(level), line),
+                 qPrintable(log.lines(QtMsgType(level)).join('\n')));
+    }
+
     void derivesTheServices_data()
     {
         QTest::addColumn<Entries>("changes");

@@ -246,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(rig.writes, QList<bool>{false});
 
         QVERIFY(!rig.client.waitForConnected(20));
-        QVERIFY(log.contains(QtWarningMsg, "Failed to read tunnel request response in time"));
+        QVERIFY(log.containsLine(QtWarningMsg, "bool BackendClientPrivate::waitForConnected(int) "
+                                               "Failed to read tunnel request response in time"));
         QCOMPARE(rig.client.state(), QAbstractSocket::UnconnectedState);
     }
 
@@ -334,7 +335,8 @@ private Q_SLOTS:
         rig.client.write(QByteArray(32 * 1024 * 1024, 'x'));
         rig.client.disconnectFromBackend();
 
-        QVERIFY(log.contains(QtWarningMsg, "Failed to disconnect."));
+        QVERIFY(log.containsLine(QtWarningMsg, "void BackendClientPrivate::disconnectFromBackend() "
+                                               "Failed to disconnect."));
         QVERIFY(rig.connect());
     }
 

@@ -29,6 +29,7 @@ struct Rig
             path = "/dev/shmem/thirdpartykeywords.eco";
             application = OffboardServices::ThirdPartyKeywords;
             downloader = std::make_unique<ThirdPartyKeywordsDownloader>();
+            owner = "ThirdPartyKeywordsDownloader";
         } else {
             auto hotlines = std::make_unique<HotlineDownloader>();
             hotlines->initialize();
@@ -37,6 +38,16 @@ struct Rig
         sim::writeFile(path, Old);
         available.emplace(downloader.get(), SIGNAL(fileAvailable()));
         finished.emplace(downloader.get(), SIGNAL(finished()));
+    }
+
+    /// The whole line of a message that the downloader's \a operation logs.
+    QString line(const char *operation, const QString &words) const
+    {
+        return QString("void %1::%2 %3").arg(owner, operation, words);
+    }
+    bool logged(QtMsgType level, const char *operation, const QString &words) const
+    {
+        return log.containsLine(level, line(operation, words));
     }
 
     /// The state that was logged last.
@@ -54,6 +65,7 @@ struct Rig
     OnlineRig online;
     QString path = "/mnt/share/speech/hotlines.json";
     OffboardServices::Application application = OffboardServices::Hotlines;
+    QString owner = "Downloader"; ///< Of the operations that log.
     std::unique_ptr<QObject> downloader;
     std::optional<QSignalSpy> available;
     std::optional<QSignalSpy> finished;
@@ -107,6 +119,7 @@ private Q_SLOTS:
         rig.online.backend.enqueue(Reply::status(500));
         rig.online.backend.enqueue(Reply::ok(New).stalledAt(-1));
         QTRY_COMPARE(rig.state(), "BackendError");
+        QVERIFY(rig.logged(QtDebugMsg, "checkReply(const HttpData&)", "HTTP Response available:"));
 
         for (const int seconds : {30, 60, 90}) {
             QVERIFY(rig.timer()->isActive());
@@ -117,7 +130,8 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.online.backend.requests().size(), 2);
         }
         QVERIFY(!rig.timer()->isActive());
-        QVERIFY(rig.log.contains(QtWarningMsg, "Failed to download in 3 times."));
+        QVERIFY2(rig.logged(QtWarningMsg, "timeOut()", "Failed to download in 3 times."),
+                 qPrintable(rig.log.text()));
 
         QSignalSpy lateReply(rig.online.services->createConnection(rig.application),
                              &HttpBackendClient::replyReceived);
@@ -131,7 +145,9 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.online.backend.enqueue(Reply::ok(New).thenClose());
-        QTRY_VERIFY(rig.log.contains(QtDebugMsg, "RemoteHostClosedError"));
+        QTRY_VERIFY2(rig.logged(QtDebugMsg, "checkSocketError(QAbstractSocket::SocketError)",
+                                "QAbstractSocket::RemoteHostClosedError"),
+                     qPrintable(rig.log.text()));
 
         for (int i = 0; i < 4; ++i)
             rig.expire();
@@ -167,7 +183,9 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(rig.downloader.get(), "checkReply", Q_ARG(HttpData, reply));
         }
 
-        QVERIFY(rig.log.contains(QtCriticalMsg, "Error occurred during the writing."));
+        QVERIFY2(rig.logged(QtCriticalMsg, "checkReply(const HttpData&)",
+                            "Error occurred during the writing."),
+                 qPrintable(rig.log.text()));
         QCOMPARE(rig.finished->count(), 1);
         QCOMPARE(rig.available->count(), 0);
         if (rig.path.startsWith("/dev/shmem/"))
@@ -185,7 +203,9 @@ private Q_SLOTS:
 
         QTRY_COMPARE(rig.finished->count(), 1);
         QCOMPARE(rig.available->count(), 0);
-        QVERIFY(rig.log.contains(QtCriticalMsg, "Unable to open file for writing"));
+        QVERIFY2(rig.logged(QtCriticalMsg, "checkReply(const HttpData&)",
+                            "Unable to open file for writing \"" + rig.path + '"'),
+                 qPrintable(rig.log.text()));
     }
 
     void waitsForTheConnectionDetails()

@@ -273,7 +273,13 @@ private Q_SLOTS:
         QCOMPARE(rig.request().target, "/main/language");
         QCOMPARE(downloader.getLanguageList(), expected);
         QCOMPARE(languageDisplayName(Language::French), "Français");
-        QCOMPARE(rig.log.count(QtWarningMsg, "Invalid language format:"), 2);
+        const QString fill =
+            "void LanguageListDownloader::parseLanguageList(const QJsonDocument&) ";
+        for (const char *words : {"Failed to convert the language: \"xyz\"",
+                                  "Invalid language format: QJsonValue(object, "
+                                  "QJsonObject({\"languageCode\":\"ita\"}))",
+                                  "Invalid language format: QJsonValue(double, 7)"})
+            QVERIFY2(rig.log.containsLine(QtWarningMsg, fill + words), words);
         QCOMPARE(LanguageListDownloader().getLanguageList(), expected);
     }
 
@@ -305,22 +311,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("line");
 
+        const QString hotlines =
+            "virtual bool HotlineDownloader::parse(const HttpData&, QByteArray&) ";
+        const QString languages =
+            "virtual bool LanguageListDownloader::parse(const HttpData&, QByteArray&) ";
+        const QString noData = "void Downloader::checkReply(const HttpData&) Invalid data";
         const QByteArray german = "<dict_lang_set><lang>de</lang></dict_lang_set>";
-        QTest::newRow("hotlines, not JSON") << Hotlines << QByteArray("[{");
-        QTest::newRow("hotlines, an object") << Hotlines << QByteArray("{}");
-        QTest::newRow("languages, empty") << Languages << QByteArray();
-        QTest::newRow("languages, an array") << Languages << QByteArray("[]");
-        QTest::newRow("account, not XML") << Account << account(german).chopped(1);
+        QTest::newRow("hotlines, not JSON")
+            << Hotlines << QByteArray("[{")
+            << hotlines + "JSON parsing error: \"unterminated object\" \"[{\"";
+        QTest::newRow("hotlines, an object")
+            << Hotlines << QByteArray("{}")
+            << hotlines + "Invalid JSON array received: QJsonDocument({})";
+        QTest::newRow("languages, empty")
+            << Languages << QByteArray()
+            << languages + "JSON parsing error: \"illegal value\" \"\"";
+        QTest::newRow("languages, an array")
+            << Languages << QByteArray("[]")
+            << languages + "Invalid JSON array received: QJsonDocument([])";
+        QTest::newRow("account, not XML") << Account << account(german).chopped(1) << noData;
         QTest::newRow("account, two providers")
-            << Account << account(german + "<prov_short_info/>");
-        QTest::newRow("account, no set") << Account << account("<lang>de</lang>");
+            << Account << account(german + "<prov_short_info/>") << noData;
+        QTest::newRow("account, no set") << Account << account("<lang>de</lang>") << noData;
         QTest::newRow("account, no known language")
-            << Account << account("<dict_lang_set><lang>xx</lang></dict_lang_set>");
+            << Account << account("<dict_lang_set><lang>xx</lang></dict_lang_set>") << noData;
         QTest::newRow("account, nested 200,000 deep")
             << Account
             << account(german + QByteArray("<a>").repeated(200000)
-                       + QByteArray("</a>").repeated(200000));
+                       + QByteArray("</a>").repeated(200000))
+            << noData;
     }
 
     void refusesAMalformedReply()
@@ -338,7 +359,10 @@ private Q_SLOTS:
 
         QVERIFY(rig.download(*downloaders[path]));
 
-        QVERIFY(rig.log.contains(QtWarningMsg, "Invalid data"));
+        QVERIFY(rig.log.containsLine(QtWarningMsg,
+                                     "void Downloader::checkReply(const HttpData&) Invalid data"));
+        QFETCH(QString, line);
+        QVERIFY2(rig.log.containsLine(QtWarningMsg, line), qPrintable(rig.log.text()));
         QCOMPARE(sim::readFile(path), "old content");
         QVERIFY(sim::readFile(path.section('.', 0, 0) + "_timestamp.json")
                     .contains(R"("downloaded": false)"));

@@ -213,6 +213,69 @@ private Q_SLOTS:
         QVERIFY(!log.text().contains("secret"));
     }
 
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString parse =
+            "static HttpData HttpData::fromRawData(const QByteArray&, bool, bool) ";
+        const QString headers =
+            "bool {anonymous}::parseHeaders(const QByteArray&, HttpData&, bool) ";
+        const QString unchunk = "static QByteArray HttpData::unchunkHttpBody(const HttpData&) ";
+        const QString body = "QByteArray HttpData::body() const ";
+        const QByteArray cut = Chunked + "1\r\na\r\n0\r";
+        const QByteArray gzip = "Content-Encoding: gzip\r\n\r\n" + GzipHello.left(10);
+        const QByteArray br = "Content-Encoding: br\r\n\r\nx";
+        const auto row = [](const char *name, const QByteArray &raw, const char *call,
+                            QtMsgType level, const QString &line) {
+            QTest::newRow(name) << raw << call << int(level) << line;
+        };
+
+        row("no header end", "HTTP/1.1 200 OK\n\n", "", QtWarningMsg, parse + "Incomplete header.");
+        row("a bad header", Ok + "word\r\n\r\n", "", QtWarningMsg,
+            headers + R"(Invalid header: "word")");
+        row("a body to come", Ok + "Content-Length: 3\r\n\r\nab", "", QtDebugMsg,
+            parse + "Incomplete body");
+        row("no chunks", Ok + "\r\n", "unchunk", QtWarningMsg,
+            unchunk + "Not a chunked transfer-encoding.");
+        row("cut chunks", cut, "unchunk", QtWarningMsg, unchunk + "Incomplete body.");
+        row("cut chunks, decoded", cut, "body", QtWarningMsg, unchunk + "Incomplete body.");
+        row("cut chunks, told", cut, "decodedBody", QtWarningMsg, unchunk + "Incomplete body.");
+        row("unknown coding", Ok + br, "body", QtCriticalMsg,
+            body + R"(Unsupported content encoding: "br")");
+        row("unknown coding, told", Ok + br, "decodedBody", QtCriticalMsg,
+            body + R"(Unsupported content encoding: "br")");
+        row("cut gzip", Ok + gzip, "body", QtCriticalMsg, body + "Failed to uncompress HTTP body");
+        row("cut gzip, told", Ok + gzip, "decodedBody", QtCriticalMsg,
+            body + "Failed to uncompress HTTP body");
+        row("cookies", "GET / HTTP/1.1\r\n\r\n", "cookies", QtDebugMsg,
+            R"(QByteArray HttpData::toRawHeader() const Cookie data: "id; x")");
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, call);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        const LogCapture log;
+
+        HttpData message = HttpData::fromRawData(raw);
+        if (call == "unchunk")
+            HttpData::unchunkHttpBody(message);
+        else if (call == "body")
+            message.body();
+        else if (call == "decodedBody")
+            message.decodedBody();
+        else if (call == "cookies")
+            (message.cookies = {"id=secret; Path=/", "x=1"}, message.toRawHeader());
+        QVERIFY2(log.containsLine(QtMsgType(level), line),
+                 qPrintable(log.lines(QtMsgType(level)).join('\n')));
+    }
+
     void letsNoValueAddALine()
     {
         HttpData request;

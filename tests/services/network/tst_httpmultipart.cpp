@@ -70,7 +70,10 @@ private Q_SLOTS:
 
         const LogCapture log;
         const QList<Part> named = multiPart.getParts("a");
-        QCOMPARE(log.count(QtWarningMsg, "Could not find header \"Content-Disposition\""), 1);
+        QCOMPARE(log.lines(QtWarningMsg),
+                 QStringList("H HttpMultiPart::HttpHeaders::get() const [with H = "
+                             "HttpHeaderContentDisposition] Could not find header "
+                             "\"Content-Disposition\""));
         QCOMPARE(named.size(), 2);
         QCOMPARE(named[0].data, "hello");
         QCOMPARE(named[0].headers.get<HttpHeaderContentType>().toLine(),
@@ -94,38 +97,49 @@ private Q_SLOTS:
         QTest::addColumn<HttpData>("input");
         QTest::addColumn<QString>("warning");
 
+        const QString name = "static std::pair<bool, HttpMultiPart> HttpMultiPart::fromData(const "
+                             "HttpData&) ";
+        const QString decodeLimit = name + "The parts decode to more than 67108864 bytes";
+        const QString lineLimit = name + "The parts have more than 65536 header lines";
         const QByteArray part = "--abc\r\nH: v\r\n\r\ndata";
         const QByteArray body = part + "\r\n--abc--";
-        QTest::newRow("no type") << message(body, {}) << "Could not find content-type header";
-        QTest::newRow("no space") << message(body, "multipart/form-data;boundary=abc")
-                                  << "Invalid content-type header";
+        QTest::newRow("no type") << message(body, {})
+                                 << name + "Could not find content-type header";
+        QTest::newRow("no space")
+            << message(body, "multipart/form-data;boundary=abc")
+            << name + R"(Invalid content-type header "multipart/form-data;boundary=abc")";
         QTest::newRow("type inside another")
-            << message(body, "x-" + FormData) << "Invalid content-type header";
+            << message(body, "x-" + FormData)
+            << name + R"(Invalid content-type header "x-multipart/form-data; boundary=abc")";
         QTest::newRow("blank boundary")
-            << message(body, "multipart/form-data; boundary= ") << "Could not extract boundary";
-        QTest::newRow("quoted boundary") << message(body, "multipart/form-data; boundary=\"abc\"")
-                                         << "position 0 could not find a boundary";
-        QTest::newRow("never closed") << message(part) << "position 7 could not find a boundary";
+            << message(body, "multipart/form-data; boundary= ")
+            << name + "Could not extract boundary from multipart content type header";
+        QTest::newRow("quoted boundary")
+            << message(body, "multipart/form-data; boundary=\"abc\"")
+            << name + "Searching from position 0 could not find a boundary";
+        QTest::newRow("never closed")
+            << message(part) << name + "Searching from position 7 could not find a boundary";
         QTest::newRow("cut behind a delimiter")
             << message(part + "\r\n--abc") << "Boundary is not directly followed by CRLF";
         QTest::newRow("delimiter inside a line")
-            << message(part + "--abc--") << "position 19 is not directly prepended by CRLF";
+            << message(part + "--abc--")
+            << name + "Boundary at position 19 is not directly prepended by CRLF";
         QTest::newRow("parts that inflate without end")
             << message(deflatedPart(QByteArray(1 << 20, 'x')).repeated(65) + "--abc--")
-            << "The parts decode to more than";
+            << decodeLimit;
         QTest::newRow("parts that inflate and then fail") << message(
             (deflatedPart(QByteArray(1 << 20, 'x')).chopped(3) + "\r\n").repeated(65) + "--abc--")
-                                                          << "The parts decode to more than";
+                                                          << decodeLimit;
         QTest::newRow("parts without end")
-            << message(QByteArray("--abc\r\n").repeated(65537) + "--abc--") << "header lines";
+            << message(QByteArray("--abc\r\n").repeated(65537) + "--abc--") << lineLimit;
         QTest::newRow("headers without end")
             << message("--abc\r\n" + QByteArray("a:\r\n").repeated(65537) + "\r\n\r\n--abc--")
-            << "header lines";
+            << lineLimit;
         // A search that compares the whole boundary at each position would not end in time.
         const QByteArray dashes(1 << 20, '-');
         QTest::newRow("boundary that nearly matches everywhere")
             << message(dashes.repeated(4), "multipart/form-data; boundary=x" + dashes)
-            << "could not find a boundary";
+            << name + "Searching from position 0 could not find a boundary";
     }
 
     void refusesMalformedMessage()
@@ -139,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(!ok);
         QVERIFY(multiPart.parts.isEmpty());
         QCOMPARE(multiPart.boundaryText, HttpMultiPart().boundaryText);
-        QVERIFY2(log.contains(QtWarningMsg, warning), qPrintable(log.text()));
+        QVERIFY2(log.containsLine(QtWarningMsg, warning), qPrintable(log.text()));
     }
 
     void readsDisposition_data()

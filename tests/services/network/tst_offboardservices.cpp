@@ -147,9 +147,14 @@ private Q_SLOTS:
             rig.createRequestUrl(OffboardServices::SttAccountInfo).contains("HuSwVer=Unknown&"));
         rig.freePort(0);
 
-        for (const char *words : {"Unsurpported offboard service:  11", "unknown type.",
-                                  "HU-Version is unknown.", "Unknown owner of 0"})
-            QVERIFY2(log.contains(QtWarningMsg, words), words);
+        const QString target =
+            "QString OffboardServices::createRequestUrl(const Application&) const ";
+        for (const QString &line :
+             {QString("HttpBackendClient* OffboardServices::createConnection(Application) "
+                      "Unsurpported offboard service:  11"),
+              target + "unknown type.", target + "HU-Version is unknown.",
+              QString("void OffboardServices::freePort(int) Unknown owner of 0")})
+            QVERIFY2(log.containsLine(QtWarningMsg, line), qPrintable(line));
         QCOMPARE(rig.portOf(0), 100);
     }
 

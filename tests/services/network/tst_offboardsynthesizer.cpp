@@ -228,33 +228,48 @@ private Q_SLOTS:
     void goesOnAfterBadReply_data()
     {
         QTest::addColumn<Reply>("reply");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
 
-        const QString noId = "Invalid header. Missing Audio-ID.";
-        const QString broken = "Processing pending sentence from socket error handler";
+        const QString check = "void OffboardSynthesizer::checkReply(const HttpData&) ";
+        const QString noId = check + "Invalid header. Missing Audio-ID.";
+        const QString broken = "void OffboardSynthesizer::checkSocketError(QAbstractSocket::"
+                               "SocketError) Processing pending sentence from socket error handler";
+        const QString longName = QString(300, 'a') + ".mp3";
         const Reply good = spoken("Eins.");
-        QTest::newRow("refused") << Reply::status(503, speech("Eins."), {"Audio-ID: id"})
-                                 << "Invalid reply received:";
-        QTest::newRow("no body") << Reply::ok({}, {"Audio-ID: id"}) << "does not contain data.";
-        QTest::newRow("no chunk") << Reply::chunked({}, 1, {"Audio-ID: id"}) << "Empty MP3 file";
-        QTest::newRow("no id") << Reply::ok(speech("Eins.")) << noId;
-        QTest::newRow("id of slashes") << spoken("Eins.", "//") << noId;
-        QTest::newRow("id with escape") << spoken("Eins.", "a\033b") << noId;
-        QTest::newRow("id with NUL") << spoken("Eins.", bytes("'a' 00 'b'")) << noId;
-        QTest::newRow("id too long") << spoken("Eins.", QByteArray(300, 'a')) << "Failed to open";
-        QTest::newRow("no audio") << Reply::ok("<html>", {"Audio-ID: id"}) << "Unable to convert";
-        QTest::newRow("closed") << good.cutAt(0) << broken;
-        QTest::newRow("cut short") << good.cutAt(-1) << broken;
-        QTest::newRow("reset") << good.resetAt(100) << broken;
-        QTest::newRow("interim reply")
-            << Reply::raw("HTTP/1.1 100 Continue\r\n\r\n" + good.bytes).stalledAt(25)
-            << "Invalid reply received:";
+        const auto row = [](const char *name, const Reply &reply, QtMsgType level,
+                            const QString &line) {
+            QTest::newRow(name) << reply << int(level) << line;
+        };
+        row("refused", Reply::status(503, speech("Eins."), {"Audio-ID: id"}), QtDebugMsg,
+            check + R"(Invalid reply received: "HTTP/1.1 503 Refused")");
+        row("no body", Reply::ok({}, {"Audio-ID: id"}), QtWarningMsg,
+            check + "The reply does not contain data.");
+        row("no chunk", Reply::chunked({}, 1, {"Audio-ID: id"}), QtWarningMsg,
+            check + "Empty MP3 file has been received");
+        row("no id", Reply::ok(speech("Eins.")), QtWarningMsg, noId);
+        row("id of slashes", spoken("Eins.", "//"), QtWarningMsg, noId);
+        row("a slash in the id", spoken("Eins.", "/"), QtWarningMsg,
+            check + "AudioID contains slahes.");
+        row("id with escape", spoken("Eins.", "a\033b"), QtWarningMsg, noId);
+        row("id with NUL", spoken("Eins.", bytes("'a' 00 'b'")), QtWarningMsg, noId);
+        row("id too long", spoken("Eins.", QByteArray(300, 'a')), QtWarningMsg,
+            check + "Failed to open \"/dev/shmem/" + longName + '"');
+        row("no audio", Reply::ok("<html>", {"Audio-ID: id"}), QtWarningMsg,
+            "void OffboardSynthesizer::processReceivedFile(const QString&) Unable to convert MP3 "
+            "to PCM");
+        row("closed", good.cutAt(0), QtDebugMsg, broken);
+        row("cut short", good.cutAt(-1), QtDebugMsg, broken);
+        row("reset", good.resetAt(100), QtDebugMsg, broken);
+        row("interim reply", Reply::raw("HTTP/1.1 100 Continue\r\n\r\n" + good.bytes).stalledAt(25),
+            QtDebugMsg, check + R"(Invalid reply received: "HTTP/1.1 100 Continue")");
     }
 
     void goesOnAfterBadReply()
     {
         QFETCH(Reply, reply);
-        QFETCH(QString, message);
+        QFETCH(int, level);
+        QFETCH(QString, line);
         Rig rig;
         rig.backend.enqueue(reply);
 
@@ -263,7 +278,8 @@ private Q_SLOTS:
         rig.backend.resume();
 
         QCOMPARE(rig.finish(), (QStringList{"0 failed", "1 Zwei."}));
-        QVERIFY(rig.log.text().contains(message));
+        QVERIFY2(rig.log.containsLine(QtMsgType(level), line),
+                 qPrintable(rig.log.lines(QtMsgType(level)).join('\n')));
         QCOMPARE(rig.filesLeft().size(), 1);
     }
 

@@ -44,6 +44,11 @@ private Q_SLOTS:
         rig.online.backend.enqueue(Reply::status(500).stalledAt(1));
         rig.statistics.sendRequest(true);
         QTRY_COMPARE(rig.events(), "true");
+        const HttpBackendClient *client =
+            rig.online.services->createConnection(OffboardServices::Statistics);
+        QVERIFY(
+            rig.log.containsLine(QtDebugMsg, "void PttStatistics::sendRequest(bool) Using port: "
+                                                 + QString::number(client->outgoingPort())));
 
         rig.statistics.setVinNumber("OTHER\r\nX: 1");
         rig.statistics.sendRequest(false);

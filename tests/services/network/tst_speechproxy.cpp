@@ -139,7 +139,9 @@ private Q_SLOTS:
         Rig rig;
         const LogCapture log;
         const auto warns = [&](const char *words) {
-            return eventually([&] { return log.contains(QtWarningMsg, words); });
+            const QString line =
+                QString("void SpeechProxyPrivate::_q_forwardDataOffboard() ") + words;
+            return eventually([&] { return log.containsLine(QtWarningMsg, line); });
         };
 
         rig.speech->setSpeechUrl({});
@@ -171,7 +173,9 @@ private Q_SLOTS:
         Recogniser endless(rig, Get.chopped(2) + "A: " + QByteArray(1024 * 1024, 'x'));
 
         QCOMPARE(endless.reply(), QByteArray());
-        QVERIFY(log.contains(QtWarningMsg, "too large"));
+        QVERIFY(log.containsLine(QtWarningMsg,
+                                 "void SpeechProxyPrivate::_q_forwardDataOffboard() "
+                                 "Dropping a recogniser whose request is too large."));
         QCOMPARE(rig.backend.receivedBytes(), QByteArray());
     }
 

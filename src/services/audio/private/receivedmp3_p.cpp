@@ -5,19 +5,20 @@
 
 #include <QDir>
 
-bool kiv::convertReceivedMp3(const QString &mp3Path, const QString &directory, QString &wavPath)
+bool kiv::convertReceivedMp3(const QString &mp3Path, const QString &directory, QString &wavPath,
+                             const char *signature)
 {
     const QFileInfo mp3(mp3Path);
     if (!mp3.exists()) {
-        kivWarning() << "MP3 file reported as received, but seems to not exist";
+        kivWarningIn(signature) << "MP3 file reported as received, but seems to not exist";
         return false;
     }
 
     wavPath = directory + QDir::separator() + mp3.baseName() + ".wav";
     const bool ok = AudioCodec::convert(AudioCodec::MP3, mp3.filePath(), AudioCodec::PCM, wavPath);
     if (!QFile::remove(mp3.filePath()))
-        kivWarning() << "Could not remove unnecessary file:" << mp3.filePath();
+        kivWarningIn(signature) << "Could not remove unnecessary file:" << mp3.filePath();
     if (!ok)
-        kivWarning() << "Unable to convert MP3 to PCM";
+        kivWarningIn(signature) << "Unable to convert MP3 to PCM";
     return ok;
 }

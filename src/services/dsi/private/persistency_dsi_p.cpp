@@ -94,7 +94,7 @@ void PersistencyDsiPrivate::informationReceiveData(unsigned int, EScope scope,
         return;
 
     for (const Pack &pack : packs)
-        cacheRecord(pack.data.bytes());
+        cacheRecord(pack.data.bytes(), Q_FUNC_INFO);
     m_ready = true;
     locker.unlock();
     QMetaObject::invokeMethod(q_ptr, "ready", Qt::QueuedConnection);
@@ -114,15 +114,15 @@ void PersistencyDsiPrivate::requestStoreDataFailed(DSI::ResultType result)
     QMetaObject::invokeMethod(this, "storeDataFailed", Qt::QueuedConnection);
 }
 
-/// Needs m_mutex to be held.
-void PersistencyDsiPrivate::cacheRecord(const QByteArray &record)
+/// Needs m_mutex to be held. Logs under the \a signature of the delivery.
+void PersistencyDsiPrivate::cacheRecord(const QByteArray &record, const char *signature)
 {
     if (record.size() < 2 || quint8(record.front()) == NoSetting)
         return;
 
     const auto setting = Persistency::Setting(quint8(record.front()));
     const QJsonValue value = QJsonDocument::fromJson(record.mid(1)).object();
-    kivDebug() << "Initial setting" << setting << "->" << value;
+    kivDebugIn(signature) << "Initial setting" << setting << "->" << value;
     m_cache.insert(setting, value);
 }
 

@@ -38,7 +38,7 @@ private:
                                   DSYSPersistencyTypes::ESignal signal) override;
     void requestStoreDataFailed(DSI::ResultType result) override;
 
-    void cacheRecord(const QByteArray &record);
+    void cacheRecord(const QByteArray &record, const char *signature);
     void requestStore(unsigned int handle, DSYSPersistencyTypes::EScope scope,
                       DSYSPersistencyTypes::ESignal signal);
     TQZVector<DSYSPersistency::Pack> packedCache();

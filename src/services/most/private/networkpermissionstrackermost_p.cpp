@@ -148,7 +148,7 @@ void NetworkPermissionsTrackerMostPrivate::updateGrantAccessStatus()
     if (status.accessStateData == DataComIpController::Denied)
         m_dataComIpController->requestGrantAccess();
     else if (status.accessStateData == DataComIpController::Granted)
-        takePortRange(status.outgoingPortRange);
+        takePortRange(status.outgoingPortRange, Q_FUNC_INFO);
 }
 
 void NetworkPermissionsTrackerMostPrivate::updatePortalAccessData()
@@ -211,11 +211,12 @@ void NetworkPermissionsTrackerMostPrivate::checkPermission(const NetworkPermissi
         emit q_ptr->permissionAvailable(current);
 }
 
-void NetworkPermissionsTrackerMostPrivate::takePortRange(const QString &range)
+void NetworkPermissionsTrackerMostPrivate::takePortRange(const QString &range,
+                                                         const char *signature)
 {
     const QStringList ports = range.split('-', Qt::KeepEmptyParts);
     if (ports.size() != 2) {
-        kivCritical() << "Invalid outgoing port range" << ports;
+        kivCriticalIn(signature) << "Invalid outgoing port range" << ports;
         return;
     }
 

@@ -38,7 +38,8 @@ private:
 
     bool hasUsableConnection() const;
     void checkPermission(const NetworkPermission &current) const;
-    void takePortRange(const QString &range);
+    /// A range that is not one is logged under the \a signature of the grant's reaction.
+    void takePortRange(const QString &range, const char *signature);
 
     QPointer<DataComIpController> m_dataComIpController;
     QPointer<DummProvisioningController> m_provisioningController;

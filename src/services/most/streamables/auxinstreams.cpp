@@ -18,8 +18,9 @@ T read(MostDataStream &stream)
     return value;
 }
 
-/// An invalid value, for which nothing is read, if the form of \a field is not known.
-QVariant readValue(MostDataStream &stream, FilterField field)
+/// An invalid value, for which nothing is read, if the form of \a field is not known. That is
+/// logged under the \a signature of the record's reader.
+QVariant readValue(MostDataStream &stream, FilterField field, const char *signature)
 {
     const auto isOneOf = [field](std::initializer_list<int> fields) {
         return std::find(fields.begin(), fields.end(), field) != fields.end();
@@ -31,7 +32,7 @@ QVariant readValue(MostDataStream &stream, FilterField field)
     if (isOneOf({28}))
         return QVariant::fromValue(AuxInController::AudioType(read<quint32>(stream)));
 
-    kivCritical() << "No function for reading field:" << int(field);
+    kivCriticalIn(signature) << "No function for reading field:" << int(field);
     return {};
 }
 
@@ -116,7 +117,7 @@ MostDataStream &operator>>(MostDataStream &stream, AuxInController::MetaDataQuer
     for (const FilterField field : fieldsOf(filter.filterFields)) {
         if (stream.atEnd())
             break;
-        if (const QVariant value = readValue(stream, field); value.isValid()) {
+        if (const QVariant value = readValue(stream, field, Q_FUNC_INFO); value.isValid()) {
             filter.filterValues.append(value);
             filter.filterMap.insert(field, value);
         }
@@ -144,7 +145,7 @@ MostDataStream &operator>>(MostDataStream &stream, AuxInController::AudioMetaDat
     QVector<FilterField> fields = fieldsOf(page.fields);
     while (!stream.atEnd() && !fields.isEmpty()) {
         for (const FilterField field : std::exchange(fields, {})) {
-            if (const QVariant value = readValue(stream, field); value.isValid()) {
+            if (const QVariant value = readValue(stream, field, Q_FUNC_INFO); value.isValid()) {
                 page.values[field].append(value);
                 fields.append(field);
             }

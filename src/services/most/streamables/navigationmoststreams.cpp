@@ -71,26 +71,31 @@ auto categoryFields(Data &data)
     return std::tie(data.level, data.id, data.iconCode, data.name, data.displaySelection);
 }
 
-void warnOfUnsupported(quint8 dataType)
+// Nested descriptors are logged under the \a signature of the reader or writer of the outermost.
+void warnOfUnsupported(quint8 dataType, const char *signature)
 {
-    kivWarning() << "Unsupported LocationDescriptor data type:" << dataType;
+    kivWarningIn(signature) << "Unsupported LocationDescriptor data type:" << dataType;
 }
 
-void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int nesting);
+void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int nesting,
+                    const char *signature);
 
-void readDescription(MostDataStream &stream, LocationDescription &description, int nesting)
+void readDescription(MostDataStream &stream, LocationDescription &description, int nesting,
+                     const char *signature)
 {
     if (nesting > MaxNesting) {
-        kivWarning() << "Dropping the rest of a payload that nests deeper than" << MaxNesting;
+        kivWarningIn(signature) << "Dropping the rest of a payload that nests deeper than"
+                                << MaxNesting;
         stream.readAll();
         return;
     }
-    readCounted(stream, description, [&stream, nesting](LocationDescriptor &descriptor) {
-        readDescriptor(stream, descriptor, nesting);
+    readCounted(stream, description, [&stream, nesting, signature](LocationDescriptor &descriptor) {
+        readDescriptor(stream, descriptor, nesting, signature);
     });
 }
 
-void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int nesting)
+void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int nesting,
+                    const char *signature)
 {
     LocationDescriptor::Data &data = descriptor.data;
     stream >> descriptor.selectionCriterionType >> descriptor.dataType;
@@ -146,7 +151,7 @@ void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int 
         break;
     case LocationDescriptor::Nested:
         stream >> data.type;
-        readDescription(stream, data.locationDescription, nesting + 1);
+        readDescription(stream, data.locationDescription, nesting + 1, signature);
         break;
     case LocationDescriptor::Category:
         kiv::readFields(stream, categoryFields(data));
@@ -155,7 +160,7 @@ void readDescriptor(MostDataStream &stream, LocationDescriptor &descriptor, int 
         readCounted(stream, data.list);
         break;
     default:
-        warnOfUnsupported(descriptor.dataType);
+        warnOfUnsupported(descriptor.dataType, signature);
     }
 }
 
@@ -201,14 +206,14 @@ MostDataStream &operator<<(MostDataStream &stream, const LocationDescriptor &des
     case LocationDescriptor::TextList:
         return writeCounted(stream, data.list);
     default:
-        warnOfUnsupported(descriptor.dataType);
+        warnOfUnsupported(descriptor.dataType, Q_FUNC_INFO);
         return stream;
     }
 }
 
 MostDataStream &operator>>(MostDataStream &stream, LocationDescriptor &descriptor)
 {
-    readDescriptor(stream, descriptor, 0);
+    readDescriptor(stream, descriptor, 0, Q_FUNC_INFO);
     return stream;
 }
 
@@ -219,7 +224,7 @@ MostDataStream &operator<<(MostDataStream &stream, const LocationDescription &de
 
 MostDataStream &operator>>(MostDataStream &stream, LocationDescription &description)
 {
-    readDescription(stream, description, 0);
+    readCounted(stream, description);
     return stream;
 }
 

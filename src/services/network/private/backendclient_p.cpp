@@ -23,13 +23,13 @@ int timeLeft(const QDeadlineTimer &deadline)
     return int(qMax<qint64>(1, deadline.remainingTime()));
 }
 
-bool waitForDisconnected(TcpSocket *socket, int msecs)
+bool waitForDisconnected(TcpSocket *socket, int msecs, const char *signature)
 {
     // The wait also says false if the peer was the one to end the connection.
     if (socket->waitForDisconnected(msecs) || socket->state() == QAbstractSocket::UnconnectedState)
         return true;
 
-    kivWarning() << "Failed to disconnect.";
+    kivWarningIn(signature) << "Failed to disconnect.";
     socket->abort();
     return false;
 }
@@ -116,7 +116,7 @@ bool BackendClientPrivate::reconnectIfNeeded()
     if (!socket)
         return false;
     if (state() == QAbstractSocket::ClosingState
-        && !waitForDisconnected(socket, DisconnectTimeoutMs)) {
+        && !waitForDisconnected(socket, DisconnectTimeoutMs, Q_FUNC_INFO)) {
         return false;
     }
 
@@ -146,17 +146,17 @@ bool BackendClientPrivate::waitForConnected(int msecs)
         return isConnectionValid();
 
     kivDebug() << "Not yet encrypted! Waiting for SSL upgrade sequence to finish...";
-    return waitForSslUpgrade(deadline);
+    return waitForSslUpgrade(deadline, Q_FUNC_INFO);
 }
 
-bool BackendClientPrivate::waitForSslUpgrade(const QDeadlineTimer &deadline)
+bool BackendClientPrivate::waitForSslUpgrade(const QDeadlineTimer &deadline, const char *signature)
 {
     QElapsedTimer waited;
     waited.start();
     TcpSocket *const current = socket;
     const auto isAt = [&](SslState step) { return current == socket && sslState == step; };
     const auto giveUp = [&](const char *reason) {
-        kivWarning() << reason;
+        kivWarningIn(signature) << reason;
         current->abort();
         return false;
     };
@@ -178,7 +178,7 @@ bool BackendClientPrivate::waitForSslUpgrade(const QDeadlineTimer &deadline)
     if (!isAt(Encrypted) || !isConnectionValid())
         return giveUp("Failed to upgrade to SSL in time");
 
-    kivDebug() << "Done, waited" << waited.elapsed() << "ms";
+    kivDebugIn(signature) << "Done, waited" << waited.elapsed() << "ms";
     return true;
 }
 
@@ -296,7 +296,7 @@ void BackendClientPrivate::disconnectFromBackend()
     const QDeadlineTimer deadline(DisconnectTimeoutMs);
     current->disconnectFromHost();
     if (current->isValid() && current->state() == QAbstractSocket::ClosingState)
-        waitForDisconnected(current, timeLeft(deadline));
+        waitForDisconnected(current, timeLeft(deadline), Q_FUNC_INFO);
 }
 
 void BackendClientPrivate::signalAvailableData()

@@ -60,7 +60,8 @@ private:
     void sendSslTunnelRequest();
     void processSslTunnelRequestResponse();
     void startHandshake();
-    bool waitForSslUpgrade(const QDeadlineTimer &deadline);
+    /// Logs under the \a signature of the wait that it is part of.
+    bool waitForSslUpgrade(const QDeadlineTimer &deadline, const char *signature);
     void finishWrite(bool success);
     void stopRetrying();
 };

@@ -14,7 +14,8 @@
 /// ThirdPartyKeywordsDownloader share.
 ///
 /// Each numbers its states in its own way, so they are taken from the \a Owner by name, as are the
-/// slots timeOut(), checkReply() and checkSocketError().
+/// slots timeOut(), checkReply() and checkSocketError(). What it logs goes under the \a signature
+/// of the owner's operation that it works for.
 template<typename Owner>
 class DownloadCycle
 {
@@ -56,9 +57,9 @@ public:
     void startAfter(int delayMs) { m_timer.start(delayMs); }
 
     /// Counts an expiry. The first three are followed by another after 30, 60 and 90 seconds.
-    Step expire()
+    Step expire(const char *signature)
     {
-        kivDebug() << m_attempts << m_state;
+        kivDebugIn(signature) << m_attempts << m_state;
         if (m_state == Owner::Done)
             return Step::Wait;
         if (++m_attempts > MaxAttempts) {
@@ -75,17 +76,17 @@ public:
         return m_attempts == 1 ? Step::FirstTry : Step::Retry;
     }
 
-    static void warnOfGivingUp()
+    static void warnOfGivingUp(const char *signature)
     {
-        kivWarning() << "Failed to download in" << MaxAttempts << "times.";
+        kivWarningIn(signature) << "Failed to download in" << MaxAttempts << "times.";
     }
 
     /// Starts a connection unless there is one. Returns whether the request is to be sent now.
-    bool askForConnection()
+    bool askForConnection(const char *signature)
     {
         if (link.isConnectionValid()) {
             if (m_state != Owner::WaitForConnection)
-                kivWarning() << "Invalid backend connection";
+                kivWarningIn(signature) << "Invalid backend connection";
             return m_state == Owner::WaitForConnection;
         }
 
@@ -93,25 +94,26 @@ public:
             {SIGNAL(replyReceived(HttpData)), SLOT(checkReply(HttpData))},
                     {SIGNAL(error(QAbstractSocket::SocketError)),
                             SLOT(checkSocketError(QAbstractSocket::SocketError))},
-                    });
+                    },
+                    signature);
         if (client)
             client->connectToBackend();
         return client && m_state == Owner::WaitForConnection;
     }
 
     /// Waits for the connection, and enters Downloading with the request to send.
-    std::optional<HttpData> beginRequest(HttpMethod::Type method)
+    std::optional<HttpData> beginRequest(HttpMethod::Type method, const char *signature)
     {
-        kivDebug();
+        kivDebugIn(signature);
         if (m_state != Owner::WaitForConnection)
             return std::nullopt;
         if (!link.client())
-            return fail("No connection available.");
+            return fail("No connection available.", signature);
         if (!link.reconnectIfNeeded())
-            return fail("No connection available");
+            return fail("No connection available", signature);
         const QString target = link.createRequestUrl();
         if (target.isEmpty())
-            return fail("Invalid URL.");
+            return fail("Invalid URL.", signature);
 
         setState(Owner::Downloading);
         HttpData request = link.client()->createHttpRequest(method, target);
@@ -119,42 +121,42 @@ public:
         return request;
     }
 
-    void send(const HttpData &request)
+    void send(const HttpData &request, const char *signature)
     {
-        kivDebug() << "Requesting downloading" << kiv::httpTrace(request.toRawData());
+        kivDebugIn(signature) << "Requesting downloading" << kiv::httpTrace(request.toRawData());
         if (HttpBackendClient *client = link.client())
             client->sendRequest(request);
     }
 
     /// Whether the \a reply is the awaited one and a success, which ends the cycle.
-    bool acceptReply(const HttpData &reply)
+    bool acceptReply(const HttpData &reply, const char *signature)
     {
         constexpr int StatusOk = 200;
         if (m_state != Owner::Downloading)
             return false;
 
-        kivDebug() << "HTTP Response available:";
+        kivDebugIn(signature) << "HTTP Response available:";
         if (reply.statusCode != StatusOk)
-            kivWarning() << kiv::httpTrace(reply.toRawData());
+            kivWarningIn(signature) << kiv::httpTrace(reply.toRawData());
         setState(reply.statusCode == StatusOk ? Owner::Done : Owner::BackendError);
         return m_state == Owner::Done;
     }
 
-    void takeSocketError(QAbstractSocket::SocketError error)
+    void takeSocketError(QAbstractSocket::SocketError error, const char *signature)
     {
-        kivDebug() << error;
+        kivDebugIn(signature) << error;
         // Sooner or later the server closes the idle connection of a finished download.
         if (m_state != Owner::Done)
             setState(Owner::BackendError);
     }
 
     /// Whether the file at \a path was stored. Logs why not.
-    static bool checkStored(const QString &path, kiv::FileReplacement result)
+    static bool checkStored(const QString &path, kiv::FileReplacement result, const char *signature)
     {
         if (result == kiv::FileReplacement::NotOpened)
-            kivCritical() << "Unable to open file for writing" << path;
+            kivCriticalIn(signature) << "Unable to open file for writing" << path;
         else if (result == kiv::FileReplacement::NotWritten)
-            kivCritical() << "Error occurred during the writing.";
+            kivCriticalIn(signature) << "Error occurred during the writing.";
         return result == kiv::FileReplacement::Done;
     }
 
@@ -173,9 +175,9 @@ private:
     static constexpr int MaxAttempts = 3;
     static constexpr int RetryStepMs = 30000;
 
-    std::nullopt_t fail(const char *reason)
+    std::nullopt_t fail(const char *reason, const char *signature)
     {
-        kivWarning() << reason;
+        kivWarningIn(signature) << reason;
         setState(Owner::BackendError);
         return std::nullopt;
     }

@@ -60,15 +60,15 @@ bool DownloaderPrivate::isRequestNeeded()
     return !downloaded || timestamp.secsTo(now) >= DownloadTimerInterval;
 }
 
-bool DownloaderPrivate::storeDownload(const QByteArray &content) const
+bool DownloaderPrivate::storeDownload(const QByteArray &content, const char *signature) const
 {
-    if (!checkStored(filePath, kiv::replaceFile(filePath, content)))
+    if (!checkStored(filePath, kiv::replaceFile(filePath, content), signature))
         return false;
 
     // Stored records hold the time of a download as local time, and every other one as UTC.
     if (writeTimestampFile(QDateTime::currentDateTime(), FirstIntervalMs, true))
         return true;
-    kivCritical() << "Error occurred during the writing.";
+    kivCriticalIn(signature) << "Error occurred during the writing.";
     return false;
 }
 

@@ -15,7 +15,7 @@ public:
     /// Whether a download is due. Also chooses its timeout, and updates the timestamp file.
     bool isRequestNeeded();
     /// Replaces the file, and records the download.
-    bool storeDownload(const QByteArray &content) const;
+    bool storeDownload(const QByteArray &content, const char *signature) const;
 
     const OffboardServices::Application application;
     const QString filePath;

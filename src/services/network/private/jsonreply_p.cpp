@@ -5,17 +5,18 @@
 
 namespace kiv {
 
-QJsonDocument jsonOfReply(const HttpData &reply, bool (QJsonDocument::*isExpected)() const)
+QJsonDocument jsonOfReply(const HttpData &reply, bool (QJsonDocument::*isExpected)() const,
+                          const char *signature)
 {
     const QByteArray body = reply.body();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
-        kivWarning() << "JSON parsing error:" << error.errorString() << body;
+        kivWarningIn(signature) << "JSON parsing error:" << error.errorString() << body;
         return {};
     }
     if (!(document.*isExpected)()) {
-        kivWarning() << "Invalid JSON array received:" << document;
+        kivWarningIn(signature) << "Invalid JSON array received:" << document;
         return {};
     }
     return document;

@@ -36,13 +36,14 @@ HttpBackendClient *OffboardLink::client() const
     return isCurrent ? m_client.data() : nullptr;
 }
 
-HttpBackendClient *OffboardLink::acquireClient(std::initializer_list<Wire> wires)
+HttpBackendClient *OffboardLink::acquireClient(std::initializer_list<Wire> wires,
+                                               const char *signature)
 {
     HttpBackendClient *client = m_services ? m_services->createConnection(m_application) : nullptr;
     if (!client)
         return nullptr;
 
-    kivDebug() << "Using port:" << client->outgoingPort();
+    kivDebugIn(signature) << "Using port:" << client->outgoingPort();
     m_client = client;
     for (const Wire &wire : wires)
         QObject::connect(client, wire.signal, m_user, wire.slot, Qt::UniqueConnection);

@@ -33,8 +33,9 @@ public:
     HttpBackendClient *client() const;
 
     /// Asks the services for the client and makes the \a wires, each of them once. Null if there
-    /// is none to be had. It is not connected to the backend here.
-    HttpBackendClient *acquireClient(std::initializer_list<Wire> wires);
+    /// is none to be had. It is not connected to the backend here. Its port is logged under the
+    /// \a signature of the user's operation.
+    HttpBackendClient *acquireClient(std::initializer_list<Wire> wires, const char *signature);
 
     /// These do what the client's or the services' operations do, and fail without them.
     bool isConnectionValid() const;

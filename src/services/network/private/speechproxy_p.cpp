@@ -160,7 +160,8 @@ void SpeechProxyPrivate::_q_checkAvailableConnection()
                                                 SLOT(_q_checkBackendError(QAbstractSocket::SocketError))},
                                                 {SIGNAL(stateChanged(QAbstractSocket::SocketState)),
                                                         SLOT(_q_stateChanged(QAbstractSocket::SocketState))},
-                                                });
+                                                },
+                                                Q_FUNC_INFO);
     if (!backendClient)
         kivDebug() << "Invalid HttpBackendClient";
 }
@@ -191,37 +192,37 @@ void SpeechProxyPrivate::_q_acceptPendingConnection()
 
 void SpeechProxyPrivate::_q_forwardDataOffboard()
 {
-    if (!canForward() || !client)
+    if (!canForward(Q_FUNC_INFO) || !client)
         return;
 
     const QByteArray block = client->readAll();
     if (block.isEmpty())
         return;
     if (awaitingReply())
-        sendNextPacket(block);
+        sendNextPacket(block, Q_FUNC_INFO);
     else
-        sendFirstPacket(block);
+        sendFirstPacket(block, Q_FUNC_INFO);
 }
 
-bool SpeechProxyPrivate::canForward() const
+bool SpeechProxyPrivate::canForward(const char *signature) const
 {
     if (!link.client())
-        kivWarning() << "HttpBackendClient not initialized.";
+        kivWarningIn(signature) << "HttpBackendClient not initialized.";
     else if (link.client()->state() != QAbstractSocket::ConnectedState)
-        kivWarning() << "HttpBackendClient is not connected.";
+        kivWarningIn(signature) << "HttpBackendClient is not connected.";
     else if (speechUrl.isEmpty())
-        kivWarning() << "Speech Offboard URL not set.";
+        kivWarningIn(signature) << "Speech Offboard URL not set.";
     else if (languageInForce() <= Language::Unset || languageInForce() >= Language::None)
-        kivWarning() << "Language not valid.";
+        kivWarningIn(signature) << "Language not valid.";
     else
         return true;
     return false;
 }
 
-void SpeechProxyPrivate::sendFirstPacket(const QByteArray &block)
+void SpeechProxyPrivate::sendFirstPacket(const QByteArray &block, const char *signature)
 {
     if (!buffer.append(block)) {
-        kivWarning() << "Dropping a recogniser whose request is too large.";
+        kivWarningIn(signature) << "Dropping a recogniser whose request is too large.";
         abortClient();
         return;
     }
@@ -234,14 +235,14 @@ void SpeechProxyPrivate::sendFirstPacket(const QByteArray &block)
     buffer.clear();
 
     const QByteArray packet = request.toRawData();
-    kivDebug() << "Sending first packet (" << packet.size() << "bytes )";
-    kivDebug() << "Offboard header:\n" << kiv::httpTrace(request.toRawHeader());
+    kivDebugIn(signature) << "Sending first packet (" << packet.size() << "bytes )";
+    kivDebugIn(signature) << "Offboard header:\n" << kiv::httpTrace(request.toRawHeader());
     link.client()->sendRawRequest(packet);
 }
 
-void SpeechProxyPrivate::sendNextPacket(const QByteArray &block)
+void SpeechProxyPrivate::sendNextPacket(const QByteArray &block, const char *signature)
 {
-    kivDebug() << "Sending next packet (" << block.size() << "bytes )";
+    kivDebugIn(signature) << "Sending next packet (" << block.size() << "bytes )";
     upload->read(block);
     packetTimer.start();
     // Not as a new request, which would discard what has already arrived of the reply.

@@ -58,9 +58,10 @@ private:
 
     void listen();
     void connectToBackend();
-    bool canForward() const;
-    void sendFirstPacket(const QByteArray &block);
-    void sendNextPacket(const QByteArray &block);
+    // These log under the signature of the forwarding that they are part of.
+    bool canForward(const char *signature) const;
+    void sendFirstPacket(const QByteArray &block, const char *signature);
+    void sendNextPacket(const QByteArray &block, const char *signature);
     HttpData backendRequestFor(const HttpData &request) const;
     QTcpSocket *takeClient();
     void abortClient();
