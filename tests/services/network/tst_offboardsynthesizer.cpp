@@ -408,8 +408,7 @@ private Q_SLOTS:
         const QString failedOpen =
             "void OffboardSynthesizer::checkReply(const HttpData&) Failed to "
             "open \"/dev/shmem/id.mp3\"";
-        QCOMPARE(rig.log.text().split('\n').contains(failedOpen), !mp3Fits);
-        QCOMPARE(rig.log.contains(QtWarningMsg, failedOpen), !mp3Fits);
+        QCOMPARE(rig.log.containsLine(QtWarningMsg, failedOpen), !mp3Fits);
     }
 
     void isInterruptedWhileAwaitingReply_data()
