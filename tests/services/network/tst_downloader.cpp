@@ -152,12 +152,11 @@ private Q_SLOTS:
         }
 
         QVERIFY(rig.log.containsLine(
-            QtWarningMsg, "bool DownloaderPrivate::writeTimestampFile(const QDateTime&, int, bool) "
+            QtWarningMsg, "bool Downloader::writeTimestampFile(const QDateTime&, int, bool) "
                           "const Unable to open file for writing: \""
                               + QString(HotlinesRecord) + '"'));
         QVERIFY(rig.log.containsLine(
-            QtCriticalMsg,
-            "bool DownloaderPrivate::isRequestNeeded() Failed to write timestamp file."));
+            QtCriticalMsg, "bool Downloader::isRequestNeeded() Failed to write timestamp file."));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!downloader.findChild<QTimer *>()->isActive());
         QCOMPARE(sim::readFile(HotlinesRecord), stored);
@@ -168,11 +167,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("line");
-        QTest::newRow("timestamps")
-            << HotlinesRecord << int(QtWarningMsg)
-            << "bool DownloaderPrivate::readTimestampFile(QDateTime&, int&, "
-               "bool&) const Unable to parse file: "
-               "\"/mnt/share/speech/hotlines_timestamp.json\"";
+        QTest::newRow("timestamps") << HotlinesRecord << int(QtWarningMsg)
+                                    << "bool Downloader::readTimestampFile(QDateTime&, int&, "
+                                       "bool&) const Unable to parse file: "
+                                       "\"/mnt/share/speech/hotlines_timestamp.json\"";
         QTest::newRow("languages") << Languages << int(QtWarningMsg)
                                    << "void LanguageListDownloader::generateLanguageList() "
                                       "Invalid format.";
