@@ -1,0 +1,177 @@
+// A host that links the library comes as a plug-in. It is loaded, goes online in the simulated car
+// and is unloaded, a hundred times in one process that has the car but not the library. Each time
+// the library must leave the process, and leave nothing behind that refuses, calls or holds
+// anything of the next one.
+
+#include "platform/dsi/dsiservicemanager.h"
+#include "platform/most/mostdatastream.h"
+#include "platform/records/locationdescriptor.h"
+#include "simulator/car.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Rounds = 100;
+constexpr int Patience = 20'000;
+// What the process may grow by from round 10 to round 100. It grows by some 200 KiB; a host whose
+// services stayed behind would take megabytes.
+constexpr qint64 Growth = 1024 * 1024;
+
+const QRegularExpression Refusal(
+    R"(^void ServiceFactory::registerInstance\(QObject\*\) instance of "\w+" is already registered$)");
+
+const QString NoOperators = "MostDataStream& MostDataStream::operator>>(QVariant&) No stream "
+                            "operators for LocationDescriptor";
+
+/// Collects, instead of showing, what is warned of on any thread while it lives.
+class Warnings
+{
+public:
+    Warnings() { s_outer = qInstallMessageHandler(handle); }
+    ~Warnings() { qInstallMessageHandler(s_outer); }
+
+    QStringList take()
+    {
+        const QMutexLocker locker(&s_mutex);
+        return std::exchange(s_messages, {});
+    }
+
+private:
+    static void handle(QtMsgType level, const QMessageLogContext &context, const QString &message)
+    {
+        if (level == QtDebugMsg || level == QtInfoMsg) {
+            s_outer(level, context, message);
+            return;
+        }
+        const QMutexLocker locker(&s_mutex);
+        s_messages.append(message);
+    }
+
+    static inline QMutex s_mutex;
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_outer = nullptr;
+};
+
+bool isLoaded(const char *library)
+{
+    void *handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+/// Works off what the event loop and the DSI thread have queued, and all that follows from it.
+void settle()
+{
+    class Counter : public QObject
+    {
+    public:
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *) override { return ++events < 0; }
+    } counter;
+
+    QCoreApplication::instance()->installEventFilter(&counter);
+    do {
+        counter.events = 0;
+        DsiServiceManager::instance()->flush();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (counter.events > 0);
+}
+
+/// Loads the host, and has it go online. Null if it does not.
+void *startHost(sim::Car &car)
+{
+    void *plugin = dlopen(KIV_UNLOAD_HOST, RTLD_NOW | RTLD_LOCAL);
+    const auto start = reinterpret_cast<void (*)(quint16)>(plugin ? dlsym(plugin, "startHost") : 0);
+    if (!start) {
+        qWarning("The host cannot be started: %s", dlerror());
+        return nullptr;
+    }
+
+    car.world.backend.clearRecords();
+    car.world.proxy.clearRecords();
+    start(car.recogniserPort());
+    if (!QTest::qWaitFor([&] { return !car.world.backend.requests().isEmpty(); }, Patience)) {
+        qWarning("No request of the host has reached the backend");
+        return nullptr;
+    }
+    settle();
+    return plugin;
+}
+
+} // namespace
+
+class TestUnloadRounds : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLoggingCategory::setFilterRules("default.debug=false"); }
+
+    void leavesNothingBehind()
+    {
+        sim::Car car;
+        // A record of the platform that the program knows too, and the library puts on the bus.
+        const int location = qRegisterMetaType<LocationDescriptor>();
+        Warnings warnings;
+        qint64 residentAtTen = 0;
+
+        for (int round = 1; round <= Rounds; ++round) {
+            const QByteArray where = "in round " + QByteArray::number(round);
+            void *plugin = startHost(car);
+            QVERIFY2(plugin, where + ": " + warnings.take().join('\n').toUtf8());
+
+            QCOMPARE(dlclose(plugin), 0);
+            settle();
+            QVERIFY2(!isLoaded(KIV_UNLOAD_HOST), "The host is still loaded " + where);
+            QVERIFY2(!isLoaded(KIV_SERVICES_SONAME), "The library is still loaded " + where);
+
+            // Nothing of the old library may be called.
+            QVERIFY2(!MostDataStream::hasStreamOperators(location), where);
+            QVariant descriptor(location, nullptr);
+            MostDataStream("\x01\x02\x03") >> descriptor;
+            QCOMPARE(descriptor.value<LocationDescriptor>(), LocationDescriptor());
+            const int list = QMetaType::type("QList<AuxInController::DeviceInfo>");
+            QVERIFY2(list != QMetaType::UnknownType, where);
+            QVERIFY2(!QMetaType::hasRegisteredConverterFunction(
+                         list, qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()),
+                     where);
+
+            QStringList said = warnings.take();
+            QVERIFY2(said.filter(Refusal).isEmpty(), qPrintable(said.filter(Refusal).join('\n')));
+            QCOMPARE(said.removeAll(NoOperators), 1);
+            QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
+
+            if (round == 10)
+                residentAtTen = residentBytes();
+        }
+
+        const qint64 residentAtEnd = residentBytes();
+        qInfo("Resident after round 10: %lld KiB, after round %d: %lld KiB", residentAtTen / 1024,
+              Rounds, residentAtEnd / 1024);
+#ifndef __SANITIZE_ADDRESS__
+        QVERIFY(residentAtEnd - residentAtTen < Growth);
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnloadRounds)
+
+#include "tst_unloadrounds.moc"
