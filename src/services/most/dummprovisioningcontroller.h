@@ -2,6 +2,7 @@
 
 #include "platform/most/abstractmostcontroller.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 class MostDataStream;
 
@@ -74,4 +75,4 @@ operator>>(MostDataStream &stream, DummProvisioningController::PortalAccessDataS
 KIV_SERVICES_EXPORT QDebug &
 operator<<(QDebug &debug, const DummProvisioningController::PortalAccessDataStatus &status);
 
-Q_DECLARE_METATYPE(DummProvisioningController::PortalAccessDataStatus)
+KIV_DECLARE_METATYPE(DummProvisioningController::PortalAccessDataStatus)
