@@ -13,7 +13,12 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+#include <optional>
+
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +81,82 @@ qint64 residentBytes()
     return pages.size() > 1 ? pages[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
+/// Keeps the address range of an unloaded library from being mapped again while it lives.
+class Reservation
+{
+    Q_DISABLE_COPY(Reservation)
+
+public:
+    /// The range of the loaded \a library, not reserved yet.
+    static std::optional<Reservation> of(const char *library)
+    {
+        struct Search
+        {
+            const char *library;
+            quintptr begin = std::numeric_limits<quintptr>::max();
+            quintptr end = 0;
+        } search{library};
+        dl_iterate_phdr(
+            [](dl_phdr_info *info, size_t, void *data) {
+                auto *search = static_cast<Search *>(data);
+                if (!QByteArray(info->dlpi_name).endsWith(QByteArray("/") + search->library))
+                    return 0;
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+                    if (segment.p_type != PT_LOAD)
+                        continue;
+                    const quintptr begin = info->dlpi_addr + segment.p_vaddr;
+                    search->begin = qMin(search->begin, begin);
+                    search->end = qMax(search->end, quintptr(begin + segment.p_memsz));
+                }
+                return 1;
+            },
+            &search);
+        if (search.end == 0)
+            return std::nullopt;
+        const quintptr page = sysconf(_SC_PAGESIZE);
+        const quintptr begin = search.begin & ~(page - 1);
+        return Reservation(begin, (search.end - begin + page - 1) & ~(page - 1));
+    }
+
+    Reservation(Reservation &&other) noexcept
+        : m_begin(other.m_begin)
+        , m_size(other.m_size)
+        , m_mapped(std::exchange(other.m_mapped, nullptr))
+    {
+    }
+
+    ~Reservation()
+    {
+        if (m_mapped)
+            munmap(m_mapped, m_size);
+    }
+
+    /// Reserves the range, which must be free now. Nothing is reserved if it is not.
+    Reservation take() &&
+    {
+        void *mapped = mmap(reinterpret_cast<void *>(m_begin), m_size, PROT_NONE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped != MAP_FAILED && mapped != reinterpret_cast<void *>(m_begin)) {
+            munmap(mapped, m_size);
+            mapped = MAP_FAILED;
+        }
+        m_mapped = mapped == MAP_FAILED ? nullptr : mapped;
+        return std::move(*this);
+    }
+
+private:
+    Reservation(quintptr begin, size_t size)
+        : m_begin(begin)
+        , m_size(size)
+    {
+    }
+
+    quintptr m_begin;
+    size_t m_size;
+    void *m_mapped = nullptr;
+};
+
 /// Works off what the event loop and the DSI thread have queued, and all that follows from it.
 void settle()
 {
@@ -131,14 +212,22 @@ private Q_SLOTS:
         // A record of the platform that the program knows too, and the library puts on the bus.
         const int location = qRegisterMetaType<LocationDescriptor>();
         Warnings warnings;
+        std::optional<Reservation> previousPlace;
         qint64 residentAtTen = 0;
 
         for (int round = 1; round <= Rounds; ++round) {
             const QByteArray where = "in round " + QByteArray::number(round);
             void *plugin = startHost(car);
             QVERIFY2(plugin, where + ": " + warnings.take().join('\n').toUtf8());
+            const int list = QMetaType::type("QList<AuxInController::DeviceInfo>");
+            QVERIFY2(list != QMetaType::UnknownType, where);
 
+            // The library comes back elsewhere, as it would where something else took its place.
+            std::optional<Reservation> place = Reservation::of(KIV_SERVICES_SONAME);
+            QVERIFY2(place, where);
             QCOMPARE(dlclose(plugin), 0);
+            previousPlace.reset();
+            previousPlace.emplace(std::move(*place).take());
             settle();
             QVERIFY2(!isLoaded(KIV_UNLOAD_HOST), "The host is still loaded " + where);
             QVERIFY2(!isLoaded(KIV_SERVICES_SONAME), "The library is still loaded " + where);
@@ -148,11 +237,10 @@ private Q_SLOTS:
             QVariant descriptor(location, nullptr);
             MostDataStream("\x01\x02\x03") >> descriptor;
             QCOMPARE(descriptor.value<LocationDescriptor>(), LocationDescriptor());
-            const int list = QMetaType::type("QList<AuxInController::DeviceInfo>");
-            QVERIFY2(list != QMetaType::UnknownType, where);
             QVERIFY2(!QMetaType::hasRegisteredConverterFunction(
                          list, qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()),
                      where);
+            QCOMPARE(QMetaType::type("QList<AuxInController::DeviceInfo>"), QMetaType::UnknownType);
 
             QStringList said = warnings.take();
             QVERIFY2(said.filter(Refusal).isEmpty(), qPrintable(said.filter(Refusal).join('\n')));
