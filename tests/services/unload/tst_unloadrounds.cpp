@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -25,8 +26,8 @@ namespace {
 
 constexpr int Rounds = 100;
 constexpr int Patience = 20'000;
-// What the process may grow by from round 10 to round 100. It grows by some 200 KiB; a host whose
-// services stayed behind would take megabytes.
+// What the process may grow by from round 10 to round 100, in resident memory and in what it has
+// allocated. A loaded host holds some 1.5 MB more than an unloaded one.
 constexpr qint64 Growth = 1024 * 1024;
 
 const QRegularExpression Refusal(
@@ -157,6 +158,13 @@ private:
     void *m_mapped = nullptr;
 };
 
+/// What the main thread's heap holds; the other threads allocate little.
+qint64 allocatedBytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
+}
+
 /// Works off what the event loop and the DSI thread have queued, and all that follows from it.
 void settle()
 {
@@ -214,6 +222,7 @@ private Q_SLOTS:
         Warnings warnings;
         std::optional<Reservation> previousPlace;
         qint64 residentAtTen = 0;
+        qint64 allocatedAtTen = 0;
 
         for (int round = 1; round <= Rounds; ++round) {
             const QByteArray where = "in round " + QByteArray::number(round);
@@ -247,15 +256,24 @@ private Q_SLOTS:
             QCOMPARE(said.removeAll(NoOperators), 1);
             QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
 
-            if (round == 10)
+            if (round == 10) {
                 residentAtTen = residentBytes();
+                allocatedAtTen = allocatedBytes();
+            }
         }
 
         const qint64 residentAtEnd = residentBytes();
-        qInfo("Resident after round 10: %lld KiB, after round %d: %lld KiB", residentAtTen / 1024,
-              Rounds, residentAtEnd / 1024);
+        const qint64 allocatedAtEnd = allocatedBytes();
+        qInfo("After round 10: %lld KiB resident, %lld KiB allocated; after round %d: %lld KiB, "
+              "%lld KiB",
+              residentAtTen / 1024, allocatedAtTen / 1024, Rounds, residentAtEnd / 1024,
+              allocatedAtEnd / 1024);
+        // The sanitizer keeps what is freed for a while, and looks for leaks itself.
 #ifndef __SANITIZE_ADDRESS__
+        QVERIFY(allocatedAtEnd - allocatedAtTen < Growth);
+#ifndef KIV_EMULATED
         QVERIFY(residentAtEnd - residentAtTen < Growth);
+#endif
 #endif
     }
 };
