@@ -26,8 +26,8 @@ namespace {
 
 constexpr int Rounds = 100;
 constexpr int Patience = 20'000;
-// What the process may grow by from round 10 to round 100, in resident memory and in what it has
-// allocated. A loaded host holds some 1.5 MB more than an unloaded one.
+// What the process may grow by from rounds 6 to 10 to rounds 96 to 100, in resident memory and in
+// what it has allocated. A loaded host holds some 1.5 MB more than an unloaded one.
 constexpr qint64 Growth = 1024 * 1024;
 
 const QRegularExpression Refusal(
@@ -221,8 +221,10 @@ private Q_SLOTS:
         const int location = qRegisterMetaType<LocationDescriptor>();
         Warnings warnings;
         std::optional<Reservation> previousPlace;
-        qint64 residentAtTen = 0;
-        qint64 allocatedAtTen = 0;
+        qint64 residentAtTen = std::numeric_limits<qint64>::max();
+        qint64 allocatedAtTen = residentAtTen;
+        qint64 residentAtEnd = residentAtTen;
+        qint64 allocatedAtEnd = residentAtTen;
 
         for (int round = 1; round <= Rounds; ++round) {
             const QByteArray where = "in round " + QByteArray::number(round);
@@ -256,17 +258,19 @@ private Q_SLOTS:
             QCOMPARE(said.removeAll(NoOperators), 1);
             QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
 
-            if (round == 10) {
-                residentAtTen = residentBytes();
-                allocatedAtTen = allocatedBytes();
+            // The least of five rounds, for what is under way differs from round to round.
+            if (round > 5 && round <= 10) {
+                residentAtTen = qMin(residentAtTen, residentBytes());
+                allocatedAtTen = qMin(allocatedAtTen, allocatedBytes());
+            } else if (round > Rounds - 5) {
+                residentAtEnd = qMin(residentAtEnd, residentBytes());
+                allocatedAtEnd = qMin(allocatedAtEnd, allocatedBytes());
             }
         }
 
-        const qint64 residentAtEnd = residentBytes();
-        const qint64 allocatedAtEnd = allocatedBytes();
-        qInfo("After round 10: %lld KiB resident, %lld KiB allocated; after round %d: %lld KiB, "
+        qInfo("Rounds 6 to 10: %lld KiB resident, %lld KiB allocated; rounds %d to %d: %lld KiB, "
               "%lld KiB",
-              residentAtTen / 1024, allocatedAtTen / 1024, Rounds, residentAtEnd / 1024,
+              residentAtTen / 1024, allocatedAtTen / 1024, Rounds - 4, Rounds, residentAtEnd / 1024,
               allocatedAtEnd / 1024);
         // The sanitizer keeps what is freed for a while, and looks for leaks itself.
 #ifndef __SANITIZE_ADDRESS__
