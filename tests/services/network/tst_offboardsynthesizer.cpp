@@ -405,8 +405,9 @@ private Q_SLOTS:
         QCOMPARE(rig.heard, QStringList{"0 failed"});
         QCOMPARE(rig.filesLeft(), QStringList());
         // As when the file cannot be opened: a host's log filter knows that line.
-        const QString failedOpen = "void OffboardSynthesizer::checkReply(const HttpData&) Failed to "
-                                   "open \"/dev/shmem/id.mp3\"";
+        const QString failedOpen =
+            "void OffboardSynthesizer::checkReply(const HttpData&) Failed to "
+            "open \"/dev/shmem/id.mp3\"";
         QCOMPARE(rig.log.text().split('\n').contains(failedOpen), !mp3Fits);
         QCOMPARE(rig.log.contains(QtWarningMsg, failedOpen), !mp3Fits);
     }
