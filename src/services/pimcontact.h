@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/metatype.h"
 #include "services/pimphonenumber.h"
 
 #include <QStringList>
@@ -28,4 +29,4 @@ struct KIV_SERVICES_EXPORT PimContact
 
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const PimContact &contact);
 
-Q_DECLARE_METATYPE(PimContact)
+KIV_DECLARE_METATYPE(PimContact)

@@ -2,6 +2,7 @@
 
 #include "platform/records/record.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QMetaType>
 #include <QString>
@@ -31,4 +32,4 @@ struct KIV_SERVICES_EXPORT PimPhoneNumber
 
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const PimPhoneNumber &phoneNumber);
 
-Q_DECLARE_METATYPE(PimPhoneNumber)
+KIV_DECLARE_METATYPE(PimPhoneNumber)

@@ -69,6 +69,7 @@ public:
 
     /// Lets a meta-type travel in requests and signals. A list runs to the end of the payload.
     /// Numbers, bool, QString, QByteArray, SenderHandle and MostShortByteStream are built in.
+    /// Null functions take the operators back, as a library must before it is unloaded.
     /// Thread-safe.
     static void registerStreamOperators(int metaTypeId, ReadFunction read, WriteFunction write,
                                         bool isList);

@@ -3,6 +3,7 @@
 #include "platform/dsi/dsiclient.h"
 #include "platform/records/record.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QHash>
 #include <QMutex>
@@ -75,4 +76,4 @@ private:
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug,
                                        const DsiDynVocabPimClient::DvsTableItem &item);
 
-Q_DECLARE_METATYPE(DsiDynVocabPimClient::DvsTableItem)
+KIV_DECLARE_METATYPE(DsiDynVocabPimClient::DvsTableItem)

@@ -3,6 +3,7 @@
 #include "platform/dsi/dsiclient.h"
 #include "platform/records/record.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QMutex>
 
@@ -76,4 +77,4 @@ KIV_SERVICES_EXPORT CDSIIStream &operator>>(CDSIIStream &stream,
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug,
                                        const DsiSpeechInfoClient::DeviceInfo &device);
 
-Q_DECLARE_METATYPE(DsiSpeechInfoClient::FileStatus)
+KIV_DECLARE_METATYPE(DsiSpeechInfoClient::FileStatus)

@@ -2,6 +2,7 @@
 
 #include "platform/most/abstractmostcontroller.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QBitArray>
 #include <QMap>
@@ -240,10 +241,10 @@ KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const AuxInController::Pla
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const AuxInController::IdString &idString);
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const AuxInController::Track &track);
 
-Q_DECLARE_METATYPE(AuxInController::AudioMetaData)
-Q_DECLARE_METATYPE(AuxInController::AudioType)
-Q_DECLARE_METATYPE(AuxInController::DeviceInfo)
-Q_DECLARE_METATYPE(AuxInController::MetaDataQueryFilter)
-Q_DECLARE_METATYPE(AuxInController::QueryData)
-Q_DECLARE_METATYPE(AuxInController::SearchFlags)
-Q_DECLARE_METATYPE(AuxInController::SessionState)
+KIV_DECLARE_METATYPE(AuxInController::AudioMetaData)
+KIV_DECLARE_METATYPE(AuxInController::AudioType)
+KIV_DECLARE_METATYPE(AuxInController::DeviceInfo)
+KIV_DECLARE_METATYPE(AuxInController::MetaDataQueryFilter)
+KIV_DECLARE_METATYPE(AuxInController::QueryData)
+KIV_DECLARE_METATYPE(AuxInController::SearchFlags)
+KIV_DECLARE_METATYPE(AuxInController::SessionState)

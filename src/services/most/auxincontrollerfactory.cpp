@@ -1,6 +1,7 @@
 #include "services/most/auxincontrollerfactory.h"
 
 #include "platform/most/mostservicemanager.h"
+#include "services/private/unloading_p.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ void withdraw(AuxInController *controller)
     // In case the event loop has run for the last time.
     if (controller->thread() == application->thread())
         controller->setParent(application);
+    kiv::deleteAtUnload(controller);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ public Q_SLOTS:
     /// Creates those that are missing.
     void createAuxInControllers();
     /// Takes the controllers off the bus. Each deletes itself once it is disconnected, and at the
-    /// latest with the application.
+    /// latest with the application, or when the library is unloaded.
     void destroyAuxInControllers();
     /// Forgets the controller of the instance \a id.
     void detach(int id);

@@ -16,6 +16,9 @@ enum FunctionId : quint16 {
 
 } // namespace
 
+// Not in the header, where it would be a "unique" symbol, which keeps the library loaded for good.
+const quint8 ConnectionMasterController::UnknownStatus = 15;
+
 ConnectionMasterController::ConnectionMasterController()
     : AbstractMostController(Block.fblockId, Block.instanceId, false, 0, 0)
 {

@@ -10,7 +10,7 @@ class KIV_SERVICES_EXPORT ConnectionMasterController : public AbstractMostContro
     Q_OBJECT
 
 public:
-    static constexpr quint8 UnknownStatus = 15;
+    static const quint8 UnknownStatus; ///< 15
 
     ConnectionMasterController();
     ~ConnectionMasterController() override;

@@ -2,6 +2,7 @@
 
 #include "platform/most/abstractmostcontroller.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <unordered_map>
 
@@ -113,4 +114,4 @@ KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream,
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug,
                                        const DataComIpController::GrantAccessStatus &status);
 
-Q_DECLARE_METATYPE(DataComIpController::GrantAccessStatus)
+KIV_DECLARE_METATYPE(DataComIpController::GrantAccessStatus)

@@ -2,6 +2,7 @@
 
 #include "platform/most/abstractmostcontroller.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 class MostDataStream;
 
@@ -52,4 +53,4 @@ KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream,
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug,
                                        const DummController::Credentials &credentials);
 
-Q_DECLARE_METATYPE(DummController::Credentials)
+KIV_DECLARE_METATYPE(DummController::Credentials)

@@ -2,6 +2,7 @@
 
 #include "platform/most/abstractmostcontroller.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 class MostDataStream;
 
@@ -25,7 +26,9 @@ public:
     /// The settings of the online speech service.
     struct Provisioning
     {
-        QString name = QStringLiteral("unknown"); ///< Plays no part in a comparison.
+        // Not QStringLiteral: its data in a header would be a "unique" symbol, which keeps the
+        // library from being unloaded.
+        QString name = QLatin1String("unknown"); ///< Plays no part in a comparison.
         bool active = false;
         bool poiActive = false;
         bool msgActive = false;
@@ -34,7 +37,7 @@ public:
         QString url;
         QString poiProviderName; ///< A URL, like msgProviderName.
         QString msgProviderName;
-        QString transfer = QStringLiteral("chunked");
+        QString transfer = QLatin1String("chunked");
 
         KIV_RECORD(Provisioning, active, poiActive, msgActive, msgVersion, thirdPartyAlexa, url,
                    poiProviderName, msgProviderName, transfer)
@@ -72,4 +75,4 @@ operator>>(MostDataStream &stream, DummProvisioningController::PortalAccessDataS
 KIV_SERVICES_EXPORT QDebug &
 operator<<(QDebug &debug, const DummProvisioningController::PortalAccessDataStatus &status);
 
-Q_DECLARE_METATYPE(DummProvisioningController::PortalAccessDataStatus)
+KIV_DECLARE_METATYPE(DummProvisioningController::PortalAccessDataStatus)

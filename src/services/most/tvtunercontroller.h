@@ -2,6 +2,7 @@
 
 #include "platform/most/abstractmostcontroller.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <memory>
 
@@ -95,4 +96,4 @@ private:
     const std::unique_ptr<Window> m_window;
 };
 
-Q_DECLARE_METATYPE(TvTunerController::TvProgram)
+KIV_DECLARE_METATYPE(TvTunerController::TvProgram)

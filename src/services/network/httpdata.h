@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,4 +63,4 @@ public:
     QList<QByteArray> cookies; ///< Received with "Set-Cookie", or to be sent with a request.
 };
 
-Q_DECLARE_METATYPE(HttpData)
+KIV_DECLARE_METATYPE(HttpData)

@@ -93,7 +93,7 @@ HttpMultiPart::HttpPart parsePart(const QByteArray &bytes, qint64 &decodedSize)
     part.data = data.value_or(QByteArray());
     // What fails to inflate may have come a long way before it did.
     decodedSize +=
-        data ? data->size() : qMin(MaxInflation * message.rawBody.size(), Inflate::MaxOutputSize);
+        data ? data->size() : qMin(MaxInflation * message.rawBody.size(), MaxDecodedSize);
     return part;
 }
 
@@ -141,6 +141,11 @@ bool parseParts(const QByteArray &body, const QByteArray &delimiter,
 }
 
 } // namespace
+
+// Defined here, not in the header: there they would be "unique" symbols, and with one of those the
+// loader never unloads the library.
+const char HttpHeaderContentType::HeaderName[] = "Content-Type";
+const char HttpHeaderContentDisposition::HeaderName[] = "Content-Disposition";
 
 HttpHeaderContentType::HttpHeaderContentType(const QByteArray &type, const QByteArray &charset)
     : HttpHeader{true}

@@ -22,7 +22,7 @@ struct HttpHeader
 
 struct KIV_SERVICES_EXPORT HttpHeaderContentType : HttpHeader<HttpHeaderContentType>
 {
-    static constexpr char HeaderName[] = "Content-Type";
+    static const char HeaderName[]; ///< "Content-Type"
 
     HttpHeaderContentType() = default;
     HttpHeaderContentType(const QByteArray &type, const QByteArray &charset);
@@ -39,7 +39,7 @@ struct KIV_SERVICES_EXPORT HttpHeaderContentType : HttpHeader<HttpHeaderContentT
 
 struct KIV_SERVICES_EXPORT HttpHeaderContentDisposition : HttpHeader<HttpHeaderContentDisposition>
 {
-    static constexpr char HeaderName[] = "Content-Disposition";
+    static const char HeaderName[]; ///< "Content-Disposition"
 
     HttpHeaderContentDisposition() = default;
     HttpHeaderContentDisposition(const QByteArray &type, const QByteArray &name,

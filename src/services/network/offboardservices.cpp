@@ -2,6 +2,7 @@
 
 #include "platform/io/log.h"
 #include "services/network/httpbackendclient.h"
+#include "services/private/unloading_p.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -70,6 +71,7 @@ void release(HttpBackendClient *client)
     if (client->thread() == application->thread())
         client->setParent(application);
     client->deleteLater();
+    kiv::deleteAtUnload(client);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/records/call.h"
 #include "platform/records/devicemap.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QMetaType>
 
@@ -19,5 +20,5 @@ KIV_SERVICES_EXPORT MostDataStream &operator<<(MostDataStream &stream, const Cal
 KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream, Call &call);
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const Call &call);
 
-Q_DECLARE_METATYPE(DeviceMap)
-Q_DECLARE_METATYPE(Call)
+KIV_DECLARE_METATYPE(DeviceMap)
+KIV_DECLARE_METATYPE(Call)

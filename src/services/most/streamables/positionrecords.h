@@ -3,6 +3,7 @@
 #include "platform/most/mostdatastream.h"
 #include "platform/records/record.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QMetaType>
 #include <QString>
@@ -37,5 +38,5 @@ KIV_SERVICES_EXPORT MostDataStream &operator<<(MostDataStream &stream, const Pos
 KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream, PositionData &data);
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const PositionData &data);
 
-Q_DECLARE_METATYPE(Position)
-Q_DECLARE_METATYPE(PositionData)
+KIV_DECLARE_METATYPE(Position)
+KIV_DECLARE_METATYPE(PositionData)

@@ -52,13 +52,17 @@ MostDataStream &readFields(MostDataStream &stream, const std::tuple<Fields &...>
     return stream;
 }
 
+/// Hands the operators of a meta-type to the MOST stream, which gives them back when the library
+/// is unloaded. Thread-safe.
+void lendStreamOperators(int metaTypeId, MostDataStream::ReadFunction read,
+                         MostDataStream::WriteFunction write, bool isList);
+
 /// Lets \a T travel in requests and signals, where it is spelled \a typeName.
 template<typename T>
 void registerMostType(const char *typeName, bool isList = false)
 {
-    MostDataStream::registerStreamOperators(qRegisterMetaType<T>(typeName),
-                                            MostDataStreamHelper<T>::Read,
-                                            MostDataStreamHelper<T>::Write, isList);
+    lendStreamOperators(qRegisterMetaType<T>(typeName), MostDataStreamHelper<T>::Read,
+                        MostDataStreamHelper<T>::Write, isList);
 }
 
 /// The same for a \a List that runs to the end of the payload.

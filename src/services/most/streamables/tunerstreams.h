@@ -5,6 +5,7 @@
 #include "platform/records/satelliteradio.h"
 #include "platform/records/waveband.h"
 #include "services/export.h"
+#include "services/metatype.h"
 
 #include <QMetaType>
 
@@ -33,6 +34,6 @@ KIV_SERVICES_EXPORT MostDataStream &operator>>(MostDataStream &stream,
                                                SatelliteRadioCategory &category);
 KIV_SERVICES_EXPORT QDebug &operator<<(QDebug &debug, const SatelliteRadioCategory &category);
 
-Q_DECLARE_METATYPE(DabService)
-Q_DECLARE_METATYPE(SatelliteRadioChannel)
-Q_DECLARE_METATYPE(SatelliteRadioCategory)
+KIV_DECLARE_METATYPE(DabService)
+KIV_DECLARE_METATYPE(SatelliteRadioChannel)
+KIV_DECLARE_METATYPE(SatelliteRadioCategory)
