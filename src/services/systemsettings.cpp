@@ -19,27 +19,21 @@ constexpr char VersionFilePath[] = "/opt/sys/etc/zib_version.txt";
 constexpr int LongVinSize = 17;
 constexpr int LastBranchWithoutInterface = 1606;
 
-enum class CodingFlag : int {
-    Brand,
-    NavigationVariant,
-    Sdars,
-    Speech,
-    Tts,
-    NumberOfMicrophones,
-    RadioCountry,
-    CountryRegion,
-};
+constexpr int CodingFlagCount = 8;
 
 using NameTable = std::unordered_map<int, const char *>;
 
-const char *flagName(CodingFlag flag)
+const char *flagName(int flag)
 {
     static const NameTable names = {
         {0, "Brand"}, {1, "NavigationVariant"},   {2, "Sdars"},        {3, "Speech"},
         {4, "Tts"},   {5, "NumberOfMicrophones"}, {6, "RadioCountry"}, {7, "CountryRegion"},
     };
-    return kiv::value(names, int(flag), "Unknown");
+    return kiv::value(names, flag, "Unknown");
 }
+
+/// What each coding flag gave, or the default that stood in for it.
+std::optional<unsigned int> codingCache[CodingFlagCount];
 
 /// One function of the coding library, which stays loaded as long as this object lives.
 template<typename Signature>
@@ -65,7 +59,20 @@ private:
     std::unique_ptr<void, int (*)(void *)> m_library;
 };
 
-bool getCoding(CodingFlag flag, unsigned int &value)
+} // namespace
+
+enum class SystemSettings::CodingFlag : int {
+    Brand,
+    NavigationVariant,
+    Sdars,
+    Speech,
+    Tts,
+    NumberOfMicrophones,
+    RadioCountry,
+    CountryRegion,
+};
+
+bool SystemSettings::getCoding(CodingFlag flag, unsigned int &value)
 {
     const CodingFunction<int(int, unsigned int *)> function("get_coding");
     if (!function.call) {
@@ -75,27 +82,28 @@ bool getCoding(CodingFlag flag, unsigned int &value)
     return function.call(int(flag), &value) != 0;
 }
 
+// The cache lies outside: a static variable in a member template would keep the library from
+// being unloaded.
 template<typename T>
-T getValueFromCoding(CodingFlag flag, T defaultValue)
+T SystemSettings::getValueFromCoding(CodingFlag flag, T defaultValue)
 {
-    static std::optional<T> cache[int(CodingFlag::CountryRegion) + 1];
-    std::optional<T> &cached = cache[int(flag)];
+    static_assert(int(CodingFlag::CountryRegion) + 1 == CodingFlagCount);
+    std::optional<unsigned int> &cached = codingCache[int(flag)];
     if (cached)
-        return *cached;
+        return T(*cached);
 
+    T result = defaultValue;
     if (unsigned int value = 0; getCoding(flag, value)) {
-        cached = T(value);
-        kivDebug() << "Successfully requested coding value:" << QString(flagName(flag)) << "="
-                   << *cached;
+        result = T(value);
+        kivDebug() << "Successfully requested coding value:" << QString(flagName(int(flag))) << "="
+                   << result;
     } else {
-        cached = defaultValue;
-        kivWarning() << "Failed to request coding value:" << QString(flagName(flag))
-                     << "falling back to default value" << *cached;
+        kivWarning() << "Failed to request coding value:" << QString(flagName(int(flag)))
+                     << "falling back to default value" << result;
     }
-    return *cached;
+    cached = static_cast<unsigned int>(result);
+    return result;
 }
-
-} // namespace
 
 SystemSettings::Brand SystemSettings::brand()
 {

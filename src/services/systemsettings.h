@@ -75,6 +75,13 @@ public:
 
     /// The name of \a brand, or "Orv" if it has none.
     static const char *brandToString(Brand brand);
+
+private:
+    enum class CodingFlag : int;
+
+    static bool getCoding(CodingFlag flag, unsigned int &value);
+    template<typename T>
+    static T getValueFromCoding(CodingFlag flag, T defaultValue);
 };
 
 // These print the value's name, and leave the stream in no-space mode.

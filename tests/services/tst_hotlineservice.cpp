@@ -87,8 +87,8 @@ private Q_SLOTS:
         rig.service.generateContactList();
 
         QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
-        QVERIFY2(rig.log.text().split('\n').contains(
-                     "void HotlineService::generateContactList() Invalid format."),
+        QVERIFY2(rig.log.containsLine(QtWarningMsg,
+                                      "void HotlineService::generateContactList() Invalid format."),
                  qPrintable(rig.log.text()));
         QCOMPARE(rig.service.contactById(60000).firstName, "Roadside");
         QCOMPARE(rig.available.size(), 1);

@@ -1,3 +1,4 @@
+#include "platform/io/fileroot.h"
 #include "services/systemsettings.h"
 #include "simulator/coding/vehiclecoding.h"
 #include "support/fifo.h"
@@ -31,6 +32,79 @@ private Q_SLOTS:
         Coding().set(Coding::Brand, 2);
         QCOMPARE(printed(SystemSettings::brand()), "Orv");
         QCOMPARE(log.count(QtWarningMsg, R"(Failed to request coding value: "Brand")"), 1);
+    }
+
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("coded");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString value =
+            "static T SystemSettings::getValueFromCoding(CodingFlag, T) [with T = %1] ";
+        const QString vin = "static QByteArray SystemSettings::getVinFromCoding() ";
+        const QString branch = "static bool SystemSettings::isValidBranchVersion(const QString&) ";
+        const auto row = [](const char *name, const char *call, bool coded, QtMsgType level,
+                            const QString &line) {
+            QTest::newRow(name) << call << coded << int(level) << line;
+        };
+        row("no library", "brand", false, QtDebugMsg,
+            "static bool SystemSettings::getCoding(CodingFlag, unsigned int&) "
+            "Cannot open library: %1: cannot open shared object file: No such file or directory");
+        row("no value", "brand", false, QtWarningMsg,
+            value.arg("Brand")
+                + R"(Failed to request coding value: "Brand" falling back to default value Orv)");
+        row("a value", "brand", true, QtDebugMsg,
+            value.arg("Brand") + R"(Successfully requested coding value: "Brand" = Velk)");
+        row("a count", "microphones", true, QtDebugMsg,
+            value.arg("unsigned int")
+                + R"(Successfully requested coding value: "NumberOfMicrophones" = 3)");
+        row("a flag", "speech", true, QtDebugMsg,
+            value.arg("bool") + R"(Successfully requested coding value: "Speech" = true)");
+        row("no VIN", "vin", true, QtWarningMsg, vin + "Could not get long VIN from coding!");
+        row("a VIN", "long VIN", true, QtDebugMsg,
+            vin + R"(Long VIN is "KIV0123456789\x00\x00\x00\x00")");
+        row("no version", "version", false, QtWarningMsg,
+            "static QByteArray SystemSettings::headUnitVersion() HeadUnit verson info not found");
+        row("a branch", "branch", false, QtDebugMsg, branch + R"("A" - "x")");
+        row("no number", "branch", false, QtWarningMsg, branch + R"(invalid format "A-x")");
+    }
+
+    void logsUnderItsName()
+    {
+        KIV_IN_OWN_PROCESS();
+        QFETCH(QString, call);
+        QFETCH(bool, coded);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        std::optional<Coding> coding;
+        if (coded)
+            coding.emplace();
+        const LogCapture log;
+
+        if (call == "brand") {
+            if (coding)
+                coding->set(Coding::Brand, 2);
+            SystemSettings::brand();
+            line.replace("%1", kiv::rootedPath("/opt/speech/lib/libKivCoding.so"));
+        } else if (call == "microphones") {
+            coding->set(Coding::NumberOfMicrophones, 3);
+            SystemSettings::numberOfMicrophones();
+        } else if (call == "speech") {
+            coding->set(Coding::Speech, 256);
+            SystemSettings::hasSpeech();
+        } else if (call == "vin" || call == "long VIN") {
+            if (call == "long VIN")
+                coding->setLongVin("KIV0123456789");
+            SystemSettings::getVinFromCoding();
+        } else if (call == "version") {
+            SystemSettings::headUnitVersion();
+        } else {
+            SystemSettings::isValidBranchVersion("A-x");
+        }
+        QVERIFY2(log.containsLine(QtMsgType(level), line),
+                 qPrintable(log.lines(QtMsgType(level)).join('\n')));
     }
 
     void readsEachValueOnce()
@@ -139,10 +213,10 @@ private Q_SLOTS:
         QVERIFY2(!pipe || !pipe->heldAReader(), "Waited for a writer of the FIFO");
         QCOMPARE(SystemSettings::headUnitVersion(), "Unknown");
         QCOMPARE(log.count(QtWarningMsg), 1);
-        QVERIFY2(
-            log.text().split('\n').contains("static QByteArray SystemSettings::headUnitVersion() "
-                                            "HeadUnit verson info not found"),
-            qPrintable(log.text()));
+        QVERIFY2(log.containsLine(QtWarningMsg,
+                                  "static QByteArray SystemSettings::headUnitVersion() "
+                                  "HeadUnit verson info not found"),
+                 qPrintable(log.text()));
     }
 
     void derivesTheBranchVersion_data()

@@ -54,24 +54,29 @@ bool writeBytes(QFile &file, const void *data, qint64 size, const char *signatur
     return checkOpen(file, signature) && file.write(static_cast<const char *>(data), size) == size;
 }
 
-bool write16(QFile &file, quint16 value)
+} // namespace
+
+// The file functions are static rather than in the anonymous namespace, so that their lines begin
+// with their plain names, as a host's log filter expects.
+
+static bool write16(QFile &file, quint16 value)
 {
     const quint16_le bytes(value);
     return writeBytes(file, &bytes, sizeof bytes, Q_FUNC_INFO);
 }
 
-bool write32(QFile &file, quint32 value)
+static bool write32(QFile &file, quint32 value)
 {
     const quint32_le bytes(value);
     return writeBytes(file, &bytes, sizeof bytes, Q_FUNC_INFO);
 }
 
-bool writeData(QFile &file, const char *chunkTag)
+static bool writeData(QFile &file, const char *chunkTag)
 {
     return writeBytes(file, chunkTag, 4, Q_FUNC_INFO);
 }
 
-bool writeFormat(QFile &file, const AudioCodec::Waveformat &format)
+static bool writeFormat(QFile &file, const AudioCodec::Waveformat &format)
 {
     return writeData(file, "fmt ") && write32(file, FormatChunkSize)
            && write16(file, format.audioFormat) && write16(file, format.channels)
@@ -80,14 +85,14 @@ bool writeFormat(QFile &file, const AudioCodec::Waveformat &format)
 }
 
 // The two sizes stay 0 until writeWaveEnd() knows them.
-bool writeWaveHeader(QFile &file, const AudioCodec::Waveformat &format)
+static bool writeWaveHeader(QFile &file, const AudioCodec::Waveformat &format)
 {
     return writeData(file, "RIFF") && write32(file, 0) && writeData(file, "WAVE")
            && writeFormat(file, format) && writeData(file, "data") && write32(file, 0);
 }
 
 // Each size counts the bytes from its own end to the end of the file.
-bool patchSize(QFile &file, qint64 offset, qint64 fileSize, const char *signature)
+static bool patchSize(QFile &file, qint64 offset, qint64 fileSize, const char *signature)
 {
     if (!file.seek(offset)) {
         kivWarningIn(signature) << "Unable to seek to" << offset;
@@ -96,7 +101,7 @@ bool patchSize(QFile &file, qint64 offset, qint64 fileSize, const char *signatur
     return write32(file, quint32(fileSize - offset - sizeof(quint32))) && file.flush();
 }
 
-bool writeWaveEnd(QFile &file)
+static bool writeWaveEnd(QFile &file)
 {
     if (!checkOpen(file, Q_FUNC_INFO) || !file.flush())
         return false;
@@ -110,8 +115,8 @@ bool writeWaveEnd(QFile &file)
            && patchSize(file, DataSizeOffset, size, Q_FUNC_INFO);
 }
 
-CinemoError audioOutputHandler(void *context, const void *data, quint32 size,
-                               const CinemoMediaType &, pts70mhz, quint32)
+static CinemoError audioOutputHandler(void *context, const void *data, quint32 size,
+                                      const CinemoMediaType &, pts70mhz, quint32)
 {
     auto *file = static_cast<QFile *>(context);
     if (!file)
@@ -124,6 +129,8 @@ CinemoError audioOutputHandler(void *context, const void *data, quint32 size,
     }
     return CinemoSuccess;
 }
+
+namespace {
 
 std::optional<CinemoMediaType> mediaTypeOf(AudioCodec::AudioType type)
 {

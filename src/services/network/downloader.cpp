@@ -1,11 +1,25 @@
 #include "services/network/downloader.h"
 
 #include "platform/io/fileroot.h"
+#include "platform/io/jsonfile.h"
 #include "platform/io/log.h"
 #include "services/network/private/downloader_p.h"
 #include "services/network/private/trackersubscription_p.h"
 
 #include <QFile>
+#include <QJsonObject>
+
+namespace {
+
+// The bound of the random start delay, the "interval", is halved at every start, so that short
+// trips get their download in the end.
+constexpr int FirstIntervalMs = 3000000;
+
+constexpr char TimestampKey[] = "timestamp";
+constexpr char IntervalKey[] = "interval";
+constexpr char DownloadedKey[] = "downloaded";
+
+} // namespace
 
 qint64 DownloadTimerInterval = 7 * 24 * 60 * 60;
 
@@ -30,7 +44,7 @@ void Downloader::initialize()
     d->requestHeaders["Content-Length"] = "0";
     d->requestHeaders["Accept"] = "application/json";
 
-    const bool requestNeeded = d->isRequestNeeded();
+    const bool requestNeeded = isRequestNeeded();
     kivDebug() << requestNeeded;
     if (requestNeeded) {
         requestDownloadAfterTimeout();
@@ -117,7 +131,7 @@ void Downloader::checkReply(const HttpData &reply)
     QByteArray content;
     if (!parse(reply, content))
         kivWarning() << "Invalid data";
-    else if (d->storeDownload(content, Q_FUNC_INFO))
+    else if (storeDownload(content, Q_FUNC_INFO))
         emit fileAvailable();
     emit finished();
 }
@@ -174,4 +188,78 @@ void Downloader::requestDownload()
 QDebug &operator<<(QDebug &debug, Downloader::State state)
 {
     return DownloaderPrivate::printState(debug, state);
+}
+
+bool Downloader::isRequestNeeded()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime timestamp = now;
+    int interval = FirstIntervalMs;
+    bool downloaded = false;
+    bool written = false;
+    if (!QFile::exists(kiv::rootedPath(d->timestampFilePath))) {
+        d->setTimeout(0);
+        written = writeTimestampFile(now, FirstIntervalMs, false);
+    } else if (!readTimestampFile(timestamp, interval, downloaded)) {
+        kivCritical() << "Failed to read timestamp file.";
+        d->setTimeout(FirstIntervalMs);
+        downloaded = false;
+        written = writeTimestampFile(now, FirstIntervalMs, false);
+    } else {
+        kivDebug() << "Current time" << now;
+        kivDebug() << "Cached time" << timestamp << interval << downloaded;
+        d->setTimeout(downloaded ? interval : 0);
+        written = writeTimestampFile(timestamp, interval / 2, downloaded);
+    }
+
+    // Without a record of its schedule, a download would be due again at every start.
+    if (!written) {
+        kivCritical() << "Failed to write timestamp file.";
+        return false;
+    }
+    return !downloaded || timestamp.secsTo(now) >= DownloadTimerInterval;
+}
+
+bool Downloader::storeDownload(const QByteArray &content, const char *signature) const
+{
+    if (!d->checkStored(d->filePath, kiv::replaceFile(d->filePath, content), signature))
+        return false;
+
+    // Stored records hold the time of a download as local time, and every other one as UTC.
+    if (writeTimestampFile(QDateTime::currentDateTime(), FirstIntervalMs, true))
+        return true;
+    kivCriticalIn(signature) << "Error occurred during the writing.";
+    return false;
+}
+
+bool Downloader::readTimestampFile(QDateTime &timestamp, int &interval, bool &downloaded) const
+{
+    const QJsonDocument document = JsonFile::loadDocument(kiv::rootedPath(d->timestampFilePath));
+    if (!document.isObject()) {
+        kivWarning() << "Unable to parse file:" << d->timestampFilePath;
+        return false;
+    }
+
+    const QJsonObject record = document.object();
+    timestamp = QDateTime::fromString(record[TimestampKey].toString(), Qt::ISODate);
+    interval = record[IntervalKey].toInt();
+    downloaded = record[DownloadedKey].toBool();
+    return timestamp.isValid() && record.contains(IntervalKey) && record.contains(DownloadedKey);
+}
+
+bool Downloader::writeTimestampFile(const QDateTime &timestamp, int interval, bool downloaded) const
+{
+    kivDebug() << timestamp << interval << downloaded;
+    const QJsonObject record = {
+        {TimestampKey, timestamp.toString(Qt::ISODate)},
+        {IntervalKey, interval},
+        {DownloadedKey, downloaded},
+    };
+    // A full disk lets the file open, and fails only its writing.
+    if (kiv::replaceFile(d->timestampFilePath, QJsonDocument(record).toJson())
+        == kiv::FileReplacement::Done) {
+        return true;
+    }
+    kivWarning() << "Unable to open file for writing:" << d->timestampFilePath;
+    return false;
 }

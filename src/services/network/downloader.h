@@ -8,6 +8,7 @@
 #include <memory>
 
 class DownloaderPrivate;
+class QDateTime;
 
 /// The age in seconds that a download must reach before the next one is due; seven days at first.
 extern KIV_SERVICES_EXPORT qint64 DownloadTimerInterval;
@@ -75,6 +76,12 @@ protected:
 
 private:
     void requestDownload();
+    /// Whether a download is due. Also chooses its timeout, and updates the timestamp file.
+    bool isRequestNeeded();
+    bool readTimestampFile(QDateTime &timestamp, int &interval, bool &downloaded) const;
+    bool writeTimestampFile(const QDateTime &timestamp, int interval, bool downloaded) const;
+    /// Replaces the file, and records the download.
+    bool storeDownload(const QByteArray &content, const char *signature) const;
 
     const std::unique_ptr<DownloaderPrivate> d;
 };

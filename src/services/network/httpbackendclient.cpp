@@ -14,7 +14,7 @@ HttpBackendClient::~HttpBackendClient() = default;
 
 HttpData HttpBackendClient::createHttpRequest(HttpMethod::Type method, const QString &url) const
 {
-    return d->createHttpRequest(method, url);
+    return d->createHttpRequest(method, url, Q_FUNC_INFO);
 }
 
 void HttpBackendClient::sendRequest(const HttpData &request)
@@ -35,5 +35,5 @@ void HttpBackendClient::disableReplyProcessing()
 
 void HttpBackendClient::_q_checkAvailableData()
 {
-    d->_q_checkAvailableData();
+    d->_q_checkAvailableData(Q_FUNC_INFO);
 }

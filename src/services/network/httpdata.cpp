@@ -73,33 +73,6 @@ bool parseRequestLine(const QByteArray &line, HttpData &message)
     return true;
 }
 
-bool parseHeaders(const QByteArray &block, HttpData &message, bool noFirstLine)
-{
-    QList<QByteArray> lines = block.split('\n');
-    if (!noFirstLine) {
-        const QByteArray line = lines.takeFirst();
-        if (!parseStatusLine(line, message) && !parseRequestLine(line, message)) {
-            kivWarning() << "Failed to parse first line:" << kiv::httpTrace(line);
-            return false;
-        }
-    }
-
-    for (const QByteArray &line : qAsConst(lines)) {
-        const int colon = line.indexOf(':');
-        if (colon < 0) {
-            kivWarning() << "Invalid header:" << line;
-            return false;
-        }
-        const QByteArray name = line.left(colon).trimmed();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (kiv::isSameHeaderName(name, "Set-Cookie"))
-            message.cookies.append(value);
-        else
-            message.headers.insert(name, value);
-    }
-    return true;
-}
-
 QByteArray requestCookieLine(const QList<QByteArray> &cookies, const char *signature)
 {
     QByteArrayList pairs;
@@ -147,6 +120,35 @@ std::optional<QByteArray> inflated(const QByteArray &compressed)
 }
 
 } // namespace
+
+// Outside the anonymous namespace, so that its lines begin with its plain name, as a host's log
+// filter expects.
+static bool parseHeaders(const QByteArray &block, HttpData &message, bool noFirstLine)
+{
+    QList<QByteArray> lines = block.split('\n');
+    if (!noFirstLine) {
+        const QByteArray line = lines.takeFirst();
+        if (!parseStatusLine(line, message) && !parseRequestLine(line, message)) {
+            kivWarning() << "Failed to parse first line:" << kiv::httpTrace(line);
+            return false;
+        }
+    }
+
+    for (const QByteArray &line : qAsConst(lines)) {
+        const int colon = line.indexOf(':');
+        if (colon < 0) {
+            kivWarning() << "Invalid header:" << line;
+            return false;
+        }
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (kiv::isSameHeaderName(name, "Set-Cookie"))
+            message.cookies.append(value);
+        else
+            message.headers.insert(name, value);
+    }
+    return true;
+}
 
 HttpData HttpData::fromRawData(const QByteArray &data, bool noFirstLine, bool ignoreLength)
 {

@@ -127,7 +127,7 @@ HttpBackendClient *OffboardServices::createConnection(Application application)
     client->setOutgoingPort(m_freePorts.takeFirst());
     client->setExtraHeaders(tokenHeaders(application));
     if (destination->https)
-        enableSsl(client);
+        enableSsl(client, Q_FUNC_INFO);
     m_httpClients.insert(application, client);
     return client;
 }
@@ -148,11 +148,11 @@ QMap<QByteArray, QByteArray> OffboardServices::tokenHeaders(Application applicat
     return headers;
 }
 
-void OffboardServices::enableSsl(HttpBackendClient *client) const
+void OffboardServices::enableSsl(HttpBackendClient *client, const char *signature) const
 {
-    kivDebug() << "Going to go through SSL";
+    kivDebugIn(signature) << "Going to go through SSL";
     if (m_certificateStore.isEmpty())
-        kivWarning() << "No CA certificates available";
+        kivWarningIn(signature) << "No CA certificates available";
     else
         client->setCaCertificates(m_certificateStore.caCertificates());
     client->enableSslConnection();

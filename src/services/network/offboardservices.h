@@ -83,7 +83,8 @@ private:
     QMap<QByteArray, QByteArray> tokenHeaders(Application application) const;
     /// A missing version is logged under the \a signature of the request's target.
     QString accountInfoQuery(const char *signature) const;
-    void enableSsl(HttpBackendClient *client) const;
+    /// Logs under the \a signature of the connection's creation.
+    void enableSsl(HttpBackendClient *client, const char *signature) const;
     void shutDown();
 
     NetworkPermission m_permission;

@@ -239,7 +239,7 @@ void OffboardSynthesizer::processPendingSentence()
         announceFailure();
         return;
     }
-    sendSentence(text, info, url);
+    sendSentence(text, info, url, Q_FUNC_INFO);
 }
 
 bool OffboardSynthesizer::isBackendReady()
@@ -272,10 +272,11 @@ void OffboardSynthesizer::createConnection()
         client->connectToBackend();
 }
 
+/// Logs under the \a signature of the step through the queue.
 void OffboardSynthesizer::sendSentence(const QString &text, const SentenceInfo &info,
-                                       const QString &url)
+                                       const QString &url, const char *signature)
 {
-    kivDebug() << "Sending text:" << text;
+    kivDebugIn(signature) << "Sending text:" << text;
     HttpData request = m_link->client()->createHttpRequest(HttpMethod::Post, url);
     request.rawBody = text.toUtf8();
     request.headers.insert("Content-Type", "text/plain; charset=utf-8");
@@ -285,7 +286,7 @@ void OffboardSynthesizer::sendSentence(const QString &text, const SentenceInfo &
         request.headers.insert("Genre", info.genre.toUtf8());
     request.headers.insert("Accept", "audio/mpeg");
 
-    kivDebug() << "Sending http request.";
+    kivDebugIn(signature) << "Sending http request.";
     m_connectionSpent = true;
     m_replyTimer.start();
     m_link->client()->sendRequest(request);

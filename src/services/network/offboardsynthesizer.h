@@ -78,7 +78,8 @@ Q_SIGNALS:
 
 private:
     bool refuse();
-    void sendSentence(const QString &text, const SentenceInfo &info, const QString &url);
+    void sendSentence(const QString &text, const SentenceInfo &info, const QString &url,
+                      const char *signature);
     bool stopAwaitingReply();
     void dropOpenSentence();
     void dropSpentConnection();

@@ -215,6 +215,10 @@ private Q_SLOTS:
                                  << convert
                                         + R"(Unable to read "/proc/self/mem" "Input/output error")";
         QTest::newRow("decoding") << "decoding" << convert + "Error passing data block to codec";
+        QTest::newRow("writing") << "writing"
+                                 << "CinemoError audioOutputHandler(void*, const void*, quint32, "
+                                    "const CinemoMediaType&, pts70mhz, quint32) Error writing to "
+                                    "PCM audio file";
         QTest::newRow("the end") << "end" << convert + "Unable to write file end";
         QTest::newRow("no MP3") << "no MP3"
                                 << consume
@@ -240,8 +244,8 @@ private Q_SLOTS:
         } else if (trouble == "reading") {
             rig.in = "/proc/self/mem";
             rig.convert();
-        } else if (trouble == "decoding" || trouble == "end") {
-            const FullDisk disk(trouble == "end" ? 44143 : 20000);
+        } else if (trouble == "decoding" || trouble == "end" || trouble == "writing") {
+            const FullDisk disk(trouble == "end" ? 44143 : trouble == "writing" ? 0 : 20000);
             rig.convert();
         } else if (trouble == "no MP3") {
             AudioCodec::convertMp3ToWav(mp3, wav);

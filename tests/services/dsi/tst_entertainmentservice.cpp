@@ -299,6 +299,81 @@ private Q_SLOTS:
         QTEST(QString(exists("uuid") ? "uuid" : "") + (exists("titles") ? "titles" : ""), "left");
     }
 
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString check = "virtual void EntertainmentDsiServicePrivate::_q_checkDevices() ";
+        const QString load =
+            "virtual void EntertainmentDsiServicePrivate::_q_loadDeviceData(const QByteArray&) ";
+        const QString names = "static void EntertainmentDsiServicePrivate::loadStringsFromFile("
+                              "const QByteArray&, const QByteArray&, PackedStringList&) ";
+        const QString device = "DsiSpeechInfoClient::DeviceInfo { uniqueId: \"ABC\", status: %1, "
+                               "mostInstanceId: 12, type: 0 }";
+        const QString invalid = R"(Invalid file format: "/dev/shmem/ABC.%1")";
+        const QString cut = R"(The file is cut short: "/dev/shmem/ABC.%1")";
+        const auto row = [](const char *trouble, QtMsgType level, const QString &line,
+                            const char *name = nullptr) {
+            QTest::newRow(name ? name : trouble) << trouble << int(level) << line;
+        };
+        row("present", QtDebugMsg, check + R"("ABC" 1)", "each device");
+        row("present", QtDebugMsg, check + "Adding device: " + device.arg(1));
+        row("changed", QtDebugMsg, check + "Updating device " + device.arg(3));
+        row("gone", QtDebugMsg, check + "Removing device: " + device.arg(4));
+        row("gone", QtDebugMsg,
+            check + "Device disconnected while waiting for file: " + device.arg(4),
+            "gone while waiting");
+        row("provided", QtDebugMsg,
+            "void EntertainmentDsiServicePrivate::checkProvidedFile(const QByteArray&, const "
+            R"(QByteArray&, DsiSpeechInfoClient::FileStatus, uint) "ABC" 0)");
+        row("asked", QtDebugMsg,
+            "virtual bool EntertainmentDsiServicePrivate::isAnyDeviceInInitialization() const "
+            R"(false QSet("ABC"))");
+        row("uuids magic", QtCriticalMsg, load + invalid.arg("uuid"));
+        row("names magic", QtCriticalMsg, names + invalid.arg("titles"));
+        row("trailing", QtWarningMsg, load + "Unread data left in the stream.");
+        row("uuids cut", QtWarningMsg, load + cut.arg("uuid"));
+        row("names cut", QtWarningMsg, names + cut.arg("titles"));
+        row("unfit", QtWarningMsg,
+            "virtual void EntertainmentDsiServicePrivate::loadDeviceData(const QByteArray&) "
+            R"(Refusing a uuid that is not fit for a file name: "../x")");
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        const LogCapture log;
+        Rig rig;
+
+        if (trouble == "changed" || trouble == "gone") {
+            rig.service.loadDeviceData("ABC");
+            rig.peer.announce({{"ABC", trouble == "gone" ? Gone : Changed, 12}});
+        } else if (trouble == "provided") {
+            rig.peer.reportFiles("ABC", 0);
+        } else if (trouble == "asked") {
+            rig.service.loadDeviceData("ABC");
+            rig.service.isAnyDeviceInInitialization();
+        } else if (trouble == "unfit") {
+            rig.service.loadDeviceData("../x");
+        } else if (trouble != "present") {
+            put("uuid", trouble == "uuids magic" ? "CBCA0000"
+                        : trouble == "uuids cut" ? "CACA0000 01000000"
+                                                 : TwoTitles);
+            put("titles", trouble == "names magic" ? "CACA0001"
+                          : trouble == "names cut" ? "CACA0000 05000000 'Zero'"
+                                                   : TwoNames);
+            if (trouble == "trailing")
+                put("uuid", TwoTitles + QByteArray("00"));
+            rig.peer.reportFiles("ABC");
+        }
+        QVERIFY2(log.containsLine(QtMsgType(level), line),
+                 qPrintable(log.lines(QtMsgType(level)).join('\n')));
+    }
+
     // The media component chooses the names, so a FIFO may stand at any of them.
     void waitsForNoWriterOfAFifo_data()
     {

@@ -133,6 +133,11 @@ private Q_SLOTS:
         QCOMPARE(rig.peer.takeMessages(),
                  QStringList({dsiRequest(2, "09000000 04000000 03000000" + packs),
                               dsiRequest(2, "0A000000 04000000 00000000")}));
+        QVERIFY2(rig.log.containsLine(QtDebugMsg, "void PersistencyDsiPrivate::requestStore("
+                                                  "unsigned int, DSYSPersistencyTypes::EScope, "
+                                                  "DSYSPersistencyTypes::ESignal) 0 QJsonValue("
+                                                  R"(object, QJsonObject({"a":1})))"),
+                 qPrintable(rig.log.lines(QtDebugMsg).filter("requestStore").join('\n')));
     }
 
     void theCacheIsCollectedWhileTheHostStores()

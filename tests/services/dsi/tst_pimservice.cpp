@@ -279,31 +279,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("descriptor");
         QTest::addColumn<QString>("events");
-        QTest::addColumn<QString>("logged");
-        const char *const retry = "Device id 42 marked as must retry.";
-        const char *const rejected = "Creation of DynVocabSet for device id 42 has been rejected.";
 
         QTest::newRow("ready") << "set 0x1A 11 0x4"
-                               << "loaded 42"
-                               << "Got 1 / 26 contact(s) for device 42";
+                               << "loaded 42";
         QTest::newRow("no count") << "0xZ 10 0x0"
-                                  << "loaded 42"
-                                  << "Got 1 / 0 contact(s)";
+                                  << "loaded 42";
         QTest::newRow("retry flag") << "0x1A 01 0x0"
-                                    << "changed 42" << retry;
+                                    << "changed 42";
         QTest::newRow("retry reason") << "0x1A 00 0x04"
-                                      << "changed 42" << retry;
+                                      << "changed 42";
         QTest::newRow("rejected") << "0x1A 00 0x10"
-                                  << "" << rejected;
+                                  << "";
         QTest::newRow("invalid") << "1A 10 0x0"
-                                 << ""
-                                 << R"(Invalid descriptor: "1A 10 0x0")";
+                                 << "";
     }
 
     void followsTheDescriptor()
     {
         QFETCH(QString, descriptor);
-        QFETCH(QString, logged);
         Rig rig;
         rig.tellDevice(42, 1);
         rig.takeEvents();
@@ -313,7 +306,60 @@ private Q_SLOTS:
         rig.tellDevice(42, 1);
 
         QTEST(rig.takeEvents(), "events");
-        QVERIFY2(rig.log.text().contains(logged), qPrintable(rig.log.text()));
+    }
+
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QString>("descriptor");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QByteArray ann = bytes(Magic) + bytes(Ann);
+        const QString answer =
+            "virtual void PimServiceDsiPrivate::_q_loadDeviceData(quint64, const QString&) ";
+        const QString file = R"("/dev/shmem/pim_42.data")";
+        const auto row = [](const char *name, const char *descriptor, const QByteArray &content,
+                            QtMsgType level, const QString &line) {
+            QTest::newRow(name) << descriptor << content << int(level) << line;
+        };
+        row("loaded", "set 0x1A 11 0x4", ann, QtDebugMsg,
+            answer + "Got 1 / 26 contact(s) for device 42");
+        row("no count", "0xZ 10 0x0", ann, QtDebugMsg,
+            answer + "Got 1 / 0 contact(s) for device 42");
+        row("no address", "0x1A 10 0x0", ann, QtDebugMsg,
+            answer + "not yet able to set bluetooth address for device:  42");
+        row("no file", "0x1A 10 0x0", {}, QtWarningMsg, answer + "Failed to open " + file);
+        row("wrong magic", "0x1A 10 0x0", bytes("AEDE0000") + bytes(Ann), QtWarningMsg,
+            answer + "Invalid file format: " + file);
+        row("damaged", "0x1A 10 0x0", ann.chopped(1), QtWarningMsg,
+            answer + "Stopped at a damaged record: " + file);
+        row("retry flag", "0x1A 01 0x0", ann, QtDebugMsg,
+            answer + "Device id 42 marked as must retry.");
+        row("retry reason", "0x1A 00 0x04", ann, QtDebugMsg,
+            answer + "Device id 42 marked as must retry.");
+        row("rejected", "0x1A 00 0x10", ann, QtDebugMsg,
+            answer + "Creation of DynVocabSet for device id 42 has been rejected.");
+        row("invalid", "1A 10 0x0", ann, QtWarningMsg,
+            answer + R"(Invalid descriptor: "1A 10 0x0")");
+        row("the request", "0x1A 10 0x0", ann, QtDebugMsg,
+            "virtual void PimServiceDsiPrivate::loadDeviceData(quint64) 42");
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QString, descriptor);
+        QFETCH(QByteArray, file);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        Rig rig;
+        rig.tellDevice(42, 1);
+        if (!file.isEmpty())
+            sim::writeFile(File42, file);
+        rig.answerLoading(42, qPrintable(descriptor));
+
+        QVERIFY2(rig.log.containsLine(QtMsgType(level), line),
+                 qPrintable(rig.log.lines(QtMsgType(level)).join('\n')));
     }
 
     void readsAndDeletesTheFile()
@@ -355,9 +401,10 @@ private Q_SLOTS:
 
         QCOMPARE(rig.takeEvents(), "loaded 42");
         QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
-        QVERIFY2(rig.log.text().split('\n').contains(
-                     R"(static Phonebook Phonebook::takeFile(const QString&) Failed to open )"
-                     R"("/dev/shmem/pim_42.data")"),
+        QVERIFY2(rig.log.containsLine(QtWarningMsg,
+                                      "virtual void PimServiceDsiPrivate::_q_loadDeviceData("
+                                      R"(quint64, const QString&) Failed to open )"
+                                      R"("/dev/shmem/pim_42.data")"),
                  qPrintable(rig.log.text()));
         QVERIFY(!sim::fileExists(File42));
     }

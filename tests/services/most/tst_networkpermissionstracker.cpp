@@ -246,6 +246,9 @@ private Q_SLOTS:
                                   << name + R"( Invalid outgoing port range ("30000"))";
         QTest::newRow("three ports") << grant("01", "00", "1-2-") << int(QtCriticalMsg)
                                      << name + R"( Invalid outgoing port range ("1", "2", ""))";
+        QTest::newRow("a report") << grant("01") << int(QtDebugMsg)
+                                  << "void reportNetworkDiagnosis() Requesting for a report of "
+                                     "connection problem";
     }
 
     void logsUnderItsName()
@@ -254,6 +257,11 @@ private Q_SLOTS:
         QFETCH(int, level);
         QFETCH(QString, line);
         Rig rig;
+        sim::DsiNetwork network;
+        const sim::ConnectivityComponent connectivity(network);
+        Registered<DsiConnectivityClient> client;
+        DsiServiceManager::instance()->add(&client);
+        settle();
         const LogCapture log;
         rig.sendGrant(record);
         QVERIFY2(log.containsLine(QtMsgType(level), line),

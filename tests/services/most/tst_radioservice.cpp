@@ -268,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(pronunciations(service, "A"), "/");
         QCOMPARE(log.count(QtWarningMsg), warning.isEmpty() ? 0 : 1);
         const QString line = "bool RadioServiceMostPrivate::loadPronunciations(const QString&) ";
-        QVERIFY2(warning.isEmpty() || log.text().split('\n').contains(line + warning),
+        QVERIFY2(warning.isEmpty() || log.containsLine(QtWarningMsg, line + warning),
                  qPrintable(log.text()));
         QVERIFY(!log.contains(QtDebugMsg, "UDF file successfully loaded."));
     }

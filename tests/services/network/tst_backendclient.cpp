@@ -190,6 +190,20 @@ private Q_SLOTS:
             !trusted);
     }
 
+    void startsTheHandshakeWithoutAuthorities()
+    {
+        Rig rig;
+        rig.client.setCaCertificates({});
+        const LogCapture log;
+
+        QVERIFY(!rig.connect());
+        QVERIFY(
+            rig.errors.contains({QVariant::fromValue(QAbstractSocket::SslHandshakeFailedError)}));
+        QVERIFY(log.containsLine(QtWarningMsg,
+                                 "void BackendClientPrivate::processSslTunnelRequestResponse() "
+                                 "CA Certificates are not avialable"));
+    }
+
     void reportsARefusedTunnel_data()
     {
         QTest::addColumn<QString>("answer");

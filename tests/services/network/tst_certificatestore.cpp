@@ -42,13 +42,12 @@ private Q_SLOTS:
         QVERIFY(CertificateStore().isEmpty());
 
         QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
-        QVERIFY2(
-            log.text().split('\n').contains(
-                QString(
-                    "void CertificateStorePrivate::readCaCertificatesFromXmlFile(const QString&) "
-                    "CA certificate XML file cannot be opened: \"")
-                + kiv::rootedPath(Path) + '"'),
-            qPrintable(log.text()));
+        QVERIFY2(log.containsLine(
+                     QtWarningMsg,
+                     QString("void CertificateStorePrivate::readCaCertificatesFromXmlFile(const "
+                             "QString&) CA certificate XML file cannot be opened: \"")
+                         + kiv::rootedPath(Path) + '"'),
+                 qPrintable(log.text()));
     }
 
     void readsEveryCertificateThatItCan()

@@ -46,12 +46,6 @@ QJsonObject storedRecord()
     return QJsonDocument::fromJson(sim::readFile(HotlinesRecord)).object();
 }
 
-/// Whether the \a log holds a message of the \a level that is the whole \a line.
-bool hasLine(const LogCapture &log, QtMsgType level, const QString &line)
-{
-    return log.contains(level, line) && log.text().split('\n').contains(line);
-}
-
 QByteArray account(const QByteArray &content)
 {
     return "<reply><prov_short_info>" + content + "</prov_short_info></reply>";
@@ -157,13 +151,12 @@ private Q_SLOTS:
             downloader.initialize();
         }
 
-        QVERIFY(hasLine(rig.log, QtWarningMsg,
-                        "bool DownloaderPrivate::writeTimestampFile(const QDateTime&, int, bool) "
-                        "const Unable to open file for writing: \""
-                            + QString(HotlinesRecord) + '"'));
-        QVERIFY(
-            hasLine(rig.log, QtCriticalMsg,
-                    "bool DownloaderPrivate::isRequestNeeded() Failed to write timestamp file."));
+        QVERIFY(rig.log.containsLine(
+            QtWarningMsg, "bool Downloader::writeTimestampFile(const QDateTime&, int, bool) "
+                          "const Unable to open file for writing: \""
+                              + QString(HotlinesRecord) + '"'));
+        QVERIFY(rig.log.containsLine(
+            QtCriticalMsg, "bool Downloader::isRequestNeeded() Failed to write timestamp file."));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!downloader.findChild<QTimer *>()->isActive());
         QCOMPARE(sim::readFile(HotlinesRecord), stored);
@@ -172,16 +165,16 @@ private Q_SLOTS:
     void readsOnlyRegularFiles_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
         QTest::addColumn<QString>("line");
-        QTest::newRow("timestamps")
-            << HotlinesRecord
-            << "bool DownloaderPrivate::readTimestampFile(QDateTime&, int&, "
-               "bool&) const Unable to parse file: "
-               "\"/mnt/share/speech/hotlines_timestamp.json\"";
-        QTest::newRow("languages") << Languages
+        QTest::newRow("timestamps") << HotlinesRecord << int(QtWarningMsg)
+                                    << "bool Downloader::readTimestampFile(QDateTime&, int&, "
+                                       "bool&) const Unable to parse file: "
+                                       "\"/mnt/share/speech/hotlines_timestamp.json\"";
+        QTest::newRow("languages") << Languages << int(QtWarningMsg)
                                    << "void LanguageListDownloader::generateLanguageList() "
                                       "Invalid format.";
-        QTest::newRow("account") << Account
+        QTest::newRow("account") << Account << int(QtCriticalMsg)
                                  << "void SttAccountInfoDownloader::generateLanguageList() "
                                     "Failed to open /mnt/share/speech/sttlanguages.xml";
     }
@@ -189,6 +182,7 @@ private Q_SLOTS:
     void readsOnlyRegularFiles()
     {
         QFETCH(QString, path);
+        QFETCH(int, level);
         QFETCH(QString, line);
         const sim::FileTree files;
         const Fifo fifo(path);
@@ -199,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(SttAccountInfoDownloader().getLanguageList(), QList<Language>());
 
         QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
-        QVERIFY2(log.text().split('\n').contains(line), qPrintable(log.text()));
+        QVERIFY2(log.containsLine(QtMsgType(level), line), qPrintable(log.text()));
     }
 
     void waitsForADataConnection()

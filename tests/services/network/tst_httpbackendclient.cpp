@@ -171,6 +171,47 @@ private Q_SLOTS:
         }
     }
 
+    void logsUnderItsName_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        const QString build = "HttpData HttpBackendClient::createHttpRequest(HttpMethod::Type, "
+                              "const QString&) const ";
+        const QString collect = "void HttpBackendClient::_q_checkAvailableData() ";
+        QTest::newRow("no host") << "no host" << int(QtWarningMsg) << build + "No host defined.";
+        QTest::newRow("no URL") << "no URL" << int(QtWarningMsg) << build + "Invalid url";
+        QTest::newRow("each piece")
+            << "piece" << int(QtDebugMsg) << collect + "Reply buffer size: 0";
+        QTest::newRow("too large")
+            << "too large" << int(QtWarningMsg) << collect + "Dropping a reply that is too large.";
+    }
+
+    void logsUnderItsName()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        const LogCapture log;
+
+        if (trouble == "no host" || trouble == "no URL") {
+            HttpBackendClient client;
+            if (trouble == "no URL")
+                client.setEndpointAddress("h", 0);
+            client.createHttpRequest(HttpMethod::Get, trouble == "no URL" ? "" : "/");
+        } else if (trouble == "piece") {
+            Wire().write("HTTP/1.1 200 OK\r\n", 100);
+        } else {
+            Rig rig(Rig::Plain);
+            rig.ask(Reply::raw("HTTP/1.1 200 OK\r\nA: " + QByteArray(1024 * 1024, 'x')));
+            QTRY_COMPARE_WITH_TIMEOUT(rig.client->state(), QAbstractSocket::UnconnectedState,
+                                      Patience);
+        }
+        QVERIFY2(log.containsLine(QtMsgType(level), line),
+                 qPrintable(log.lines(QtMsgType(level)).join('\n')));
+    }
+
     void deliversAReplyInThreePiecesOnce()
     {
         const sim::PortRange ports;

@@ -222,8 +222,7 @@ private Q_SLOTS:
 
         const QString parse =
             "static HttpData HttpData::fromRawData(const QByteArray&, bool, bool) ";
-        const QString headers =
-            "bool {anonymous}::parseHeaders(const QByteArray&, HttpData&, bool) ";
+        const QString headers = "bool parseHeaders(const QByteArray&, HttpData&, bool) ";
         const QString unchunk = "static QByteArray HttpData::unchunkHttpBody(const HttpData&) ";
         const QString body = "QByteArray HttpData::body() const ";
         const QByteArray cut = Chunked + "1\r\na\r\n0\r";
@@ -237,6 +236,8 @@ private Q_SLOTS:
         row("no header end", "HTTP/1.1 200 OK\n\n", "", QtWarningMsg, parse + "Incomplete header.");
         row("a bad header", Ok + "word\r\n\r\n", "", QtWarningMsg,
             headers + R"(Invalid header: "word")");
+        row("a bad first line", "PUT / HTTP/1.1\r\n\r\n", "", QtWarningMsg,
+            headers + R"(Failed to parse first line: "PUT / HTTP/1.1")");
         row("a body to come", Ok + "Content-Length: 3\r\n\r\nab", "", QtDebugMsg,
             parse + "Incomplete body");
         row("no chunks", Ok + "\r\n", "unchunk", QtWarningMsg,

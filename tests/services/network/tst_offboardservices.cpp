@@ -146,15 +146,19 @@ private Q_SLOTS:
         QVERIFY(
             rig.createRequestUrl(OffboardServices::SttAccountInfo).contains("HuSwVer=Unknown&"));
         rig.freePort(0);
+        Rig().portOf(OffboardServices::SttAccountInfo);
 
         const QString target =
             "QString OffboardServices::createRequestUrl(const Application&) const ";
+        const QString create =
+            "HttpBackendClient* OffboardServices::createConnection(Application) ";
         for (const QString &line :
-             {QString("HttpBackendClient* OffboardServices::createConnection(Application) "
-                      "Unsurpported offboard service:  11"),
-              target + "unknown type.", target + "HU-Version is unknown.",
-              QString("void OffboardServices::freePort(int) Unknown owner of 0")})
+             {create + "Unsurpported offboard service:  11", target + "unknown type.",
+              target + "HU-Version is unknown.",
+              QString("void OffboardServices::freePort(int) Unknown owner of 0"),
+              create + "No CA certificates available"})
             QVERIFY2(log.containsLine(QtWarningMsg, line), qPrintable(line));
+        QVERIFY(log.containsLine(QtDebugMsg, create + "Going to go through SSL"));
         QCOMPARE(rig.portOf(0), 100);
     }
 

@@ -255,6 +255,8 @@ private Q_SLOTS:
         row("id with NUL", spoken("Eins.", bytes("'a' 00 'b'")), QtWarningMsg, noId);
         row("id too long", spoken("Eins.", QByteArray(300, 'a')), QtWarningMsg,
             check + "Failed to open \"/dev/shmem/" + longName + '"');
+        row("sent", Reply::ok({}, {"Audio-ID: id"}), QtDebugMsg,
+            R"(void OffboardSynthesizer::processPendingSentence() Sending text: "Eins.")");
         row("no audio", Reply::ok("<html>", {"Audio-ID: id"}), QtWarningMsg,
             "void OffboardSynthesizer::processReceivedFile(const QString&) Unable to convert MP3 "
             "to PCM");
@@ -408,8 +410,7 @@ private Q_SLOTS:
         const QString failedOpen =
             "void OffboardSynthesizer::checkReply(const HttpData&) Failed to "
             "open \"/dev/shmem/id.mp3\"";
-        QCOMPARE(rig.log.text().split('\n').contains(failedOpen), !mp3Fits);
-        QCOMPARE(rig.log.contains(QtWarningMsg, failedOpen), !mp3Fits);
+        QCOMPARE(rig.log.containsLine(QtWarningMsg, failedOpen), !mp3Fits);
     }
 
     void isInterruptedWhileAwaitingReply_data()

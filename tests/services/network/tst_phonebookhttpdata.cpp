@@ -149,10 +149,11 @@ private Q_SLOTS:
         QVERIFY(!rig.upload.buildPhonebookMultiPart(out));
 
         QVERIFY2(!fifo || !fifo->heldAReader(), "Waited for a writer of the FIFO");
-        QVERIFY2(log.text().split('\n').contains(
+        QVERIFY2(log.containsLine(
+                     QtWarningMsg,
                      QString("bool PhonebookHttpData::buildRequestDataBody(QByteArray&) const "
                              "Failed to open the rawData: \"")
-                     + kiv::rootedPath(TemplatePath) + '"'),
+                         + kiv::rootedPath(TemplatePath) + '"'),
                  qPrintable(log.text()));
     }
 };

@@ -40,12 +40,13 @@ std::optional<quint32> idOf(quint32 mostInstanceId, int position)
     return quint32(id);
 }
 
-/// A uuid comes from a peer, and must not lead out of the shared folder.
-bool checkFitForFileName(const QByteArray &uuid)
+/// A uuid comes from a peer, and must not lead out of the shared folder. A refusal is logged under
+/// the \a signature of the operation that would have used it.
+bool checkFitForFileName(const QByteArray &uuid, const char *signature)
 {
     const bool fit = !uuid.contains('/') && !uuid.contains('\0');
     if (!fit)
-        kivWarning() << "Refusing a uuid that is not fit for a file name:" << uuid;
+        kivWarningIn(signature) << "Refusing a uuid that is not fit for a file name:" << uuid;
     return fit;
 }
 
@@ -55,24 +56,25 @@ QString pathOf(const QByteArray &uuid, const QByteArray &suffix)
 }
 
 /// Has \a readContent read what follows the magic of a catalogue file, and deletes the file. One
-/// that is not a catalogue file stays.
+/// that is not a catalogue file stays. Logs under the \a signature of the operation that reads it.
 template<typename Reader>
-void consumeFile(const QByteArray &uuid, const QByteArray &suffix, Reader readContent)
+void consumeFile(const QByteArray &uuid, const QByteArray &suffix, const char *signature,
+                 Reader readContent)
 {
     const QString path = pathOf(uuid, suffix);
     SharedFileReader file(path);
     if (!file.isOpen())
         return;
     if (file.readNumber() != FileMagic) {
-        kivCritical() << "Invalid file format:" << path;
+        kivCriticalIn(signature) << "Invalid file format:" << path;
         return;
     }
 
     readContent(file);
     if (file.hasError())
-        kivWarning() << "The file is cut short:" << path;
+        kivWarningIn(signature) << "The file is cut short:" << path;
     else if (!file.atEnd())
-        kivWarning() << "Unread data left in the stream.";
+        kivWarningIn(signature) << "Unread data left in the stream.";
     file.remove();
 }
 
@@ -97,7 +99,7 @@ void EntertainmentDsiServicePrivate::connectToProvider()
 
 void EntertainmentDsiServicePrivate::loadDeviceData(const QByteArray &uuid)
 {
-    if (!m_provider || !checkFitForFileName(uuid))
+    if (!m_provider || !checkFitForFileName(uuid, Q_FUNC_INFO))
         return;
 
     // The percent sign is part of the name that the media component is given.
@@ -191,7 +193,7 @@ void EntertainmentDsiServicePrivate::_q_checkDevices()
     for (const DeviceInfo &device : devices) {
         initializing = initializing || device.status == DeviceInfo::Initializing;
         kivDebug() << device.uniqueId << device.status;
-        checkDevice(device);
+        checkDevice(device, Q_FUNC_INFO);
         if (!alive)
             return;
     }
@@ -202,8 +204,8 @@ void EntertainmentDsiServicePrivate::_q_loadDeviceData(const QByteArray &uuid)
 {
     // The old catalogue goes first, so that the two are never in memory together.
     m_deviceData.insert(uuid, {});
-    if (checkFitForFileName(uuid))
-        m_deviceData.insert(uuid, loadCatalogue(uuid));
+    if (checkFitForFileName(uuid, Q_FUNC_INFO))
+        m_deviceData.insert(uuid, loadCatalogue(uuid, Q_FUNC_INFO));
     emit q_ptr->deviceDataLoaded(uuid);
 }
 
@@ -235,7 +237,9 @@ bool EntertainmentDsiServicePrivate::hasTakenFiles(const QByteArray &uuid) const
            && !QFile::exists(kiv::rootedPath(pathOf(uuid, "uuid")));
 }
 
-DsiEntertainmentIds EntertainmentDsiServicePrivate::loadCatalogue(const QByteArray &uuid)
+/// Logs under the \a signature of the load.
+DsiEntertainmentIds EntertainmentDsiServicePrivate::loadCatalogue(const QByteArray &uuid,
+                                                                  const char *signature)
 {
     DsiEntertainmentIds ids;
     const auto loadNames = [&uuid](const char *kind, const PackedStringList &uuids,
@@ -245,7 +249,7 @@ DsiEntertainmentIds EntertainmentDsiServicePrivate::loadCatalogue(const QByteArr
         names.squeeze();
     };
 
-    consumeFile(uuid, "uuid", [&](SharedFileReader &file) {
+    consumeFile(uuid, "uuid", signature, [&](SharedFileReader &file) {
         for (PackedStringList *list : {&ids.leadingUuids, &ids.titleUuids, &ids.artistUuids,
                                        &ids.albumUuids, &ids.composerUuids, &ids.genreUuids}) {
             file.readCounted([&] { readEntry(file, *list); });
@@ -265,29 +269,30 @@ void EntertainmentDsiServicePrivate::loadStringsFromFile(const QByteArray &uuid,
                                                          PackedStringList &out)
 {
     out.clear();
-    consumeFile(uuid, name, [&out](SharedFileReader &file) {
+    consumeFile(uuid, name, Q_FUNC_INFO, [&out](SharedFileReader &file) {
         while (!file.atEnd())
             readEntry(file, out);
     });
 }
 
-void EntertainmentDsiServicePrivate::checkDevice(const DeviceInfo &device)
+/// Logs under the \a signature of the check of the device list.
+void EntertainmentDsiServicePrivate::checkDevice(const DeviceInfo &device, const char *signature)
 {
     const bool known = m_knownDevices.contains(device.uniqueId);
     if (device.status == DeviceInfo::Initializing || device.status == DeviceInfo::Gone) {
         if (known)
-            removeDevice(device);
+            removeDevice(device, signature);
     } else if (!known) {
-        addDevice(device);
+        addDevice(device, signature);
     } else if (device.status == DeviceInfo::CatalogueChanged) {
-        kivDebug() << "Updating device" << device;
+        kivDebugIn(signature) << "Updating device" << device;
         emit q_ptr->deviceDataChanged(device.uniqueId);
     }
 }
 
-void EntertainmentDsiServicePrivate::addDevice(const DeviceInfo &device)
+void EntertainmentDsiServicePrivate::addDevice(const DeviceInfo &device, const char *signature)
 {
-    kivDebug() << "Adding device:" << device;
+    kivDebugIn(signature) << "Adding device:" << device;
     const QPointer<QObject> alive(this);
     m_knownDevices.append(device.uniqueId);
     emit q_ptr->deviceConnected(device.uniqueId);
@@ -295,9 +300,9 @@ void EntertainmentDsiServicePrivate::addDevice(const DeviceInfo &device)
         emit q_ptr->deviceDataChanged(device.uniqueId);
 }
 
-void EntertainmentDsiServicePrivate::removeDevice(const DeviceInfo &device)
+void EntertainmentDsiServicePrivate::removeDevice(const DeviceInfo &device, const char *signature)
 {
-    kivDebug() << "Removing device:" << device;
+    kivDebugIn(signature) << "Removing device:" << device;
     const QPointer<QObject> alive(this);
     m_knownDevices.removeAll(device.uniqueId);
     emit q_ptr->deviceDisconnected(device.uniqueId);
@@ -307,7 +312,7 @@ void EntertainmentDsiServicePrivate::removeDevice(const DeviceInfo &device)
     m_deviceData.remove(device.uniqueId);
     m_openRequests.removeAll(device.uniqueId);
     if (m_pendingFiles.remove(device.uniqueId))
-        kivDebug() << "Device disconnected while waiting for file:" << device;
+        kivDebugIn(signature) << "Device disconnected while waiting for file:" << device;
 }
 
 /// The lists for \a tag of each device on the instance that has a catalogue; null for a tag that

@@ -37,14 +37,14 @@ private Q_SLOTS:
 private:
     using DeviceInfo = DsiSpeechInfoClient::DeviceInfo;
 
-    static DsiEntertainmentIds loadCatalogue(const QByteArray &uuid);
+    static DsiEntertainmentIds loadCatalogue(const QByteArray &uuid, const char *signature);
     static void loadStringsFromFile(const QByteArray &uuid, const QByteArray &name,
                                     PackedStringList &out);
 
     bool hasTakenFiles(const QByteArray &uuid) const;
-    void checkDevice(const DeviceInfo &device);
-    void addDevice(const DeviceInfo &device);
-    void removeDevice(const DeviceInfo &device);
+    void checkDevice(const DeviceInfo &device, const char *signature);
+    void addDevice(const DeviceInfo &device, const char *signature);
+    void removeDevice(const DeviceInfo &device, const char *signature);
     QVector<DsiEntertainmentIds::Lists> listsOnInstance(quint32 mostInstanceId, Tag tag) const;
 
     QPointer<DsiSpeechInfoClient> m_provider;

@@ -134,15 +134,16 @@ void PersistencyDsiPrivate::requestStore(unsigned int handle, EScope scope, ESig
         return;
 
     requestStoreData(handle, SCOPE_VEHICLE,
-                     signal == SIGNAL_STORE ? packedCache() : TQZVector<Pack>());
+                     signal == SIGNAL_STORE ? packedCache(Q_FUNC_INFO) : TQZVector<Pack>());
 }
 
-TQZVector<Pack> PersistencyDsiPrivate::packedCache()
+/// Logs each record under the \a signature of the request to store.
+TQZVector<Pack> PersistencyDsiPrivate::packedCache(const char *signature)
 {
     const QMutexLocker locker(&m_mutex);
     TQZVector<Pack> packs;
     for (auto entry = m_cache.cbegin(); entry != m_cache.cend(); ++entry) {
-        kivDebug() << entry.key() << entry.value();
+        kivDebugIn(signature) << entry.key() << entry.value();
         packs.append(packOf(quint32(packs.size()) + 1, entry.key(), entry.value()));
     }
     return packs;

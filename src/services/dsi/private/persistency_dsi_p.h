@@ -41,7 +41,7 @@ private:
     void cacheRecord(const QByteArray &record, const char *signature);
     void requestStore(unsigned int handle, DSYSPersistencyTypes::EScope scope,
                       DSYSPersistencyTypes::ESignal signal);
-    TQZVector<DSYSPersistency::Pack> packedCache();
+    TQZVector<DSYSPersistency::Pack> packedCache(const char *signature);
 
     // Only the framework's thread uses these.
     TQZVector<DSYSPersistency::UpdateIdEnum> m_loginIds;

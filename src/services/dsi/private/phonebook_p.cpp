@@ -45,18 +45,18 @@ QList<PimContact> readContacts(SharedFileReader &file)
 
 } // namespace
 
-Phonebook Phonebook::takeFile(const QString &path)
+Phonebook Phonebook::takeFile(const QString &path, const char *signature)
 {
     Phonebook phonebook;
     SharedFileReader file(path);
     if (!file.isOpen()) {
-        kivWarning() << "Failed to open" << path;
+        kivWarningIn(signature) << "Failed to open" << path;
     } else if (file.readNumber() != Magic) {
-        kivWarning() << "Invalid file format:" << path;
+        kivWarningIn(signature) << "Invalid file format:" << path;
     } else {
         phonebook.m_contacts = readContacts(file);
         if (file.hasError())
-            kivWarning() << "Stopped at a damaged record:" << path;
+            kivWarningIn(signature) << "Stopped at a damaged record:" << path;
     }
     file.remove();
     return phonebook;

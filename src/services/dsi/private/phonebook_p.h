@@ -7,8 +7,8 @@ class Phonebook
 {
 public:
     /// Reads and deletes the file at the head unit's fixed \a path. Of a damaged file, the
-    /// contacts before the damage are kept.
-    static Phonebook takeFile(const QString &path);
+    /// contacts before the damage are kept. Logs under the \a signature of the load.
+    static Phonebook takeFile(const QString &path, const char *signature);
 
     /// By ascending id.
     const QList<PimContact> &contacts() const { return m_contacts; }

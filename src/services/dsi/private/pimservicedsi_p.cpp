@@ -162,7 +162,7 @@ void PimServiceDsiPrivate::_q_loadDeviceData(quint64 deviceId, const QString &de
     } else if (answer->isReady && hasTakenFile(deviceId)) {
         emit q_ptr->deviceDataLoaded(deviceId);
     } else if (answer->isReady) {
-        loadPhonebook(deviceId, answer->contactCount);
+        loadPhonebook(deviceId, answer->contactCount, Q_FUNC_INFO);
     } else if (answer->mustRetry) {
         kivDebug() << "Device id" << deviceId << "marked as must retry.";
         m_mustRetryDevices.insert(deviceId);
@@ -178,17 +178,19 @@ bool PimServiceDsiPrivate::hasTakenFile(quint64 deviceId) const
            && !QFile::exists(kiv::rootedPath(filenameForDevice(deviceId)));
 }
 
-void PimServiceDsiPrivate::loadPhonebook(quint64 deviceId, uint announcedCount)
+/// Logs under the \a signature of the answer that made the file ready.
+void PimServiceDsiPrivate::loadPhonebook(quint64 deviceId, uint announcedCount,
+                                         const char *signature)
 {
     const auto addressKey = quint32(deviceId);
     if (!m_bluetoothAddresses.contains(addressKey))
-        kivDebug() << "not yet able to set bluetooth address for device: " << deviceId;
+        kivDebugIn(signature) << "not yet able to set bluetooth address for device: " << deviceId;
 
-    Phonebook phonebook = Phonebook::takeFile(filenameForDevice(deviceId));
+    Phonebook phonebook = Phonebook::takeFile(filenameForDevice(deviceId), signature);
     m_takenFiles.insert(deviceId);
     phonebook.setBluetoothAddress(m_bluetoothAddresses.value(addressKey));
-    kivDebug() << "Got" << phonebook.contacts().size() << "/" << announcedCount
-               << "contact(s) for device" << deviceId;
+    kivDebugIn(signature) << "Got" << phonebook.contacts().size() << "/" << announcedCount
+                          << "contact(s) for device" << deviceId;
 
     // Replaced in one step, so that another thread never finds the phone without its contacts.
     Lock lock(m_mutex);

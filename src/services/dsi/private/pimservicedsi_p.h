@@ -51,7 +51,7 @@ private:
     void checkOfflineDevice(quint64 deviceId);
     bool announce(void (PimService::*signal)(qulonglong), quint64 deviceId);
     bool hasTakenFile(quint64 deviceId) const;
-    void loadPhonebook(quint64 deviceId, uint announcedCount);
+    void loadPhonebook(quint64 deviceId, uint announcedCount, const char *signature);
     quint16 askDevice(Lock &lock, quint64 deviceId, quint16 id) const;
 
     QHash<quint64, quint64> m_deviceVersions; ///< Of the devices that are online.

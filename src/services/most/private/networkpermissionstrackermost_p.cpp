@@ -24,15 +24,17 @@ void splitUrl(const QString &text, bool &https, QString &host, quint16 &port, QS
     path = url.path(QUrl::FullyDecoded);
 }
 
-void reportNetworkDiagnosis()
+} // namespace
+
+// Outside the anonymous namespace, so that its line begins with its plain name, as a host's log
+// filter expects.
+static void reportNetworkDiagnosis()
 {
     if (auto *client = ServiceFactory::instanceOf<DsiConnectivityClient>()) {
         kivDebug() << "Requesting for a report of connection problem";
         client->reportHybridSpeechConnectionProblem();
     }
 }
-
-} // namespace
 
 NetworkPermissionsTrackerMostPrivate::~NetworkPermissionsTrackerMostPrivate()
 {

@@ -354,18 +354,19 @@ void BackendClientPrivate::processSslTunnelRequestResponse()
     kivDebug() << "Processing tunnel request response";
     const QByteArray response = read();
     if (response.startsWith("HTTP/1.1 200")) {
-        startHandshake();
+        startHandshake(Q_FUNC_INFO);
         return;
     }
     kivWarning() << "Failed to establish tunnel, server response:" << kiv::httpTrace(response);
     socket->abort();
 }
 
-void BackendClientPrivate::startHandshake()
+void BackendClientPrivate::startHandshake(const char *signature)
 {
-    kivDebug() << "Starting SSL handshake at" << QDateTime::currentDateTimeUtc().toString();
+    kivDebugIn(signature) << "Starting SSL handshake at"
+                          << QDateTime::currentDateTimeUtc().toString();
     if (caCertificates.isEmpty())
-        kivWarning() << "CA Certificates are not avialable";
+        kivWarningIn(signature) << "CA Certificates are not avialable";
 
     // Its successor in QSslConfiguration would end the trust in the system's authorities.
     QT_WARNING_PUSH

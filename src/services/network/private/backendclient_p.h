@@ -59,7 +59,8 @@ private:
     void replaceSocket();
     void sendSslTunnelRequest();
     void processSslTunnelRequestResponse();
-    void startHandshake();
+    /// Logs under the \a signature of the tunnel reply that it follows.
+    void startHandshake(const char *signature);
     /// Logs under the \a signature of the wait that it is part of.
     bool waitForSslUpgrade(const QDeadlineTimer &deadline, const char *signature);
     void finishWrite(bool success);

@@ -12,18 +12,11 @@ public:
     DownloaderPrivate(Downloader *owner, OffboardServices::Application downloadApplication,
                       QString contentPath, QString recordPath);
 
-    /// Whether a download is due. Also chooses its timeout, and updates the timestamp file.
-    bool isRequestNeeded();
-    /// Replaces the file, and records the download.
-    bool storeDownload(const QByteArray &content, const char *signature) const;
-
     const OffboardServices::Application application;
     const QString filePath;
     const QString timestampFilePath;
     int timeout = 0; ///< The start delay in milliseconds.
 
-private:
+    /// Chooses the start delay below \a boundMs.
     void setTimeout(int boundMs);
-    bool readTimestampFile(QDateTime &timestamp, int &interval, bool &downloaded) const;
-    bool writeTimestampFile(const QDateTime &timestamp, int interval, bool downloaded) const;
 };

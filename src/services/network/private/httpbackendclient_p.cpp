@@ -20,17 +20,17 @@ HttpBackendClientPrivate::HttpBackendClientPrivate(HttpBackendClient *owner)
 {
 }
 
-HttpData HttpBackendClientPrivate::createHttpRequest(HttpMethod::Type method,
-                                                     const QString &url) const
+HttpData HttpBackendClientPrivate::createHttpRequest(HttpMethod::Type method, const QString &url,
+                                                     const char *signature) const
 {
     HttpData request;
     if (url.isEmpty()) {
-        kivWarning() << "Invalid url";
+        kivWarningIn(signature) << "Invalid url";
         return request;
     }
     QByteArray host = q->endpointAddress().toUtf8();
     if (host.isEmpty()) {
-        kivWarning() << "No host defined.";
+        kivWarningIn(signature) << "No host defined.";
         return request;
     }
 
@@ -50,17 +50,17 @@ HttpData HttpBackendClientPrivate::createHttpRequest(HttpMethod::Type method,
     return request;
 }
 
-void HttpBackendClientPrivate::_q_checkAvailableData()
+void HttpBackendClientPrivate::_q_checkAvailableData(const char *signature)
 {
     const QByteArray data = q->read();
-    kivDebug() << "Reply buffer size:" << replyBuffer.size();
+    kivDebugIn(signature) << "Reply buffer size:" << replyBuffer.size();
     if (data.isEmpty()) {
-        kivWarning() << "Connection closed by backend server.";
+        kivWarningIn(signature) << "Connection closed by backend server.";
         dropConnection();
         return;
     }
     if (!replyBuffer.append(data)) {
-        kivWarning() << "Dropping a reply that is too large.";
+        kivWarningIn(signature) << "Dropping a reply that is too large.";
         dropConnection();
         return;
     }

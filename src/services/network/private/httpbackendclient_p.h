@@ -8,8 +8,10 @@ class HttpBackendClientPrivate
 public:
     explicit HttpBackendClientPrivate(HttpBackendClient *owner);
 
-    HttpData createHttpRequest(HttpMethod::Type method, const QString &url) const;
-    void _q_checkAvailableData();
+    // These log under the \a signature of the public operation that they carry out.
+    HttpData createHttpRequest(HttpMethod::Type method, const QString &url,
+                               const char *signature) const;
+    void _q_checkAvailableData(const char *signature);
 
     HttpBackendClient *const q;
     HttpBuffer replyBuffer;
