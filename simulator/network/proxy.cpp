@@ -26,7 +26,10 @@ public:
         m_backend.setProxy(QNetworkProxy::NoProxy);
         connect(&m_client, &QIODevice::readyRead, this, &Connection::receive);
         connect(&m_client, &QAbstractSocket::disconnected, this, [this] { end(m_backend); });
-        connect(&m_backend, &QAbstractSocket::disconnected, this, [this] { end(m_client); });
+        connect(&m_backend, &QAbstractSocket::disconnected, this, [this] {
+            if (!m_proxy.m_holdingTunnels)
+                end(m_client);
+        });
         connect(&m_backend, &QIODevice::readyRead, this, [this] { relay(m_backend, m_client); });
     }
 
@@ -136,6 +139,11 @@ void Proxy::requireSourcePorts(quint16 low, quint16 high)
 void Proxy::setTunnelReply(const QByteArray &reply)
 {
     m_server.run([&] { m_tunnelReply = reply; });
+}
+
+void Proxy::setHoldingTunnels(bool holding)
+{
+    m_server.run([&] { m_holdingTunnels = holding; });
 }
 
 void Proxy::resetConnectionFrom(quint16 sourcePort)

@@ -23,6 +23,10 @@ public:
     /// What it says when a tunnel stands. With an empty \a reply it leaves the client waiting.
     void setTunnelReply(const QByteArray &reply);
 
+    /// While \a holding, the client's side of a tunnel whose backend has closed stays open until
+    /// the client closes it.
+    void setHoldingTunnels(bool holding);
+
     /// Resets the connection from \a sourcePort. A backend's reset is passed on as a plain close.
     void resetConnectionFrom(quint16 sourcePort);
 
@@ -39,6 +43,7 @@ private:
     quint16 m_lowestSourcePort = 0;
     quint16 m_highestSourcePort = 0xFFFF;
     QByteArray m_tunnelReply = "HTTP/1.1 200 Connection established\r\n\r\n";
+    bool m_holdingTunnels = false;
     QList<Request> m_requests;
     int m_acceptedConnections = 0;
     QList<Connection *> m_connections;

@@ -67,7 +67,9 @@ public:
     bool waitForReadyRead(int msecs);
 
     bool isConnectionValid() const;
-    /// ConnectingState for as long as the tunnel or the handshake is under way.
+    /// ConnectingState for as long as the tunnel or the handshake is under way. ClosingState once
+    /// the backend has closed the connection, even while the proxy still holds the tunnel open;
+    /// connecting again then drops it.
     QAbstractSocket::SocketState state() const;
 
     /// Everything that has arrived.

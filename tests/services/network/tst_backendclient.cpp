@@ -368,6 +368,33 @@ private Q_SLOTS:
         QVERIFY(rig.client.waitForConnected(Patience));
     }
 
+    void reconnectsWhenTheBackendHasClosedTheTunnel()
+    {
+        Rig rig;
+        const LogCapture log;
+        rig.proxy.setHoldingTunnels(true);
+        QVERIFY(rig.connect());
+        // A backend closes an idle connection, and ends TLS only once its handshake is over.
+        rig.client.write(Get);
+        QVERIFY(rig.client.waitForReadyRead(Patience));
+        rig.client.read();
+
+        rig.backend.closeConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.errors.isEmpty(), Patience);
+        QCOMPARE(rig.errors.first().first().value<QAbstractSocket::SocketError>(),
+                 QAbstractSocket::RemoteHostClosedError);
+        QCOMPARE(rig.client.state(), QAbstractSocket::ClosingState);
+        QVERIFY(!rig.client.isConnectionValid());
+        rig.client.write(Get);
+        QCOMPARE(rig.writes, (QList<bool>{true, false}));
+
+        QVERIFY(rig.client.reconnectIfNeeded());
+        QCOMPARE(rig.disconnections.count(), 1);
+        QCOMPARE(rig.backend.acceptedConnections(), 2);
+        rig.client.write(Get);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.backend.requests().size(), 2, Patience);
+    }
+
     void retriesWritesInOrder()
     {
         Rig rig(Rig::Plain);

@@ -285,9 +285,19 @@ private Q_SLOTS:
         QCOMPARE(rig.filesLeft().size(), 1);
     }
 
+    void reconnectsWhenBackendCloses_data()
+    {
+        QTest::addColumn<bool>("proxyHoldsTunnel");
+        QTest::newRow("proxy closes too") << false;
+        // The backend ends TLS through the tunnel, and the proxy closes the tunnel late or never.
+        QTest::newRow("proxy holds the tunnel") << true;
+    }
+
     void reconnectsWhenBackendCloses()
     {
+        QFETCH(bool, proxyHoldsTunnel);
         Rig rig;
+        rig.online.proxy.setHoldingTunnels(proxyHoldsTunnel);
         rig.backend.enqueue(
             Reply::ok(speech("Eins."), {"Audio-ID: id", "Connection: Close"}).thenClose());
         rig.say("Eins. Zwei.");
@@ -301,6 +311,7 @@ private Q_SLOTS:
         rig.say("Drei.");
 
         QCOMPARE(rig.finish(), (QStringList{"0 Eins.", "1 Zwei.", "0 Drei."}));
+        QCOMPARE(rig.backend.acceptedConnections(), 3);
     }
 
     // The two tests that wait for the real timer.

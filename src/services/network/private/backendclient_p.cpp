@@ -59,6 +59,7 @@ BackendClientPrivate::~BackendClientPrivate()
 
 void BackendClientPrivate::connectToBackend()
 {
+    dropConnectionClosedByPeer();
     if (socket && socket->state() == QAbstractSocket::ClosingState)
         kivWarning() << "Destroying socket in ClosingState!";
     else if (socket && socket->state() != QAbstractSocket::UnconnectedState)
@@ -94,15 +95,17 @@ void BackendClientPrivate::replaceSocket()
     }
 
     socket = new TcpSocket(q);
+    closedByPeer = false;
     const auto wire = [this](const char *signal, const char *member) {
         QObject::connect(socket, signal, q, member);
     };
     wire(SIGNAL(disconnected()), SIGNAL(disconnected()));
     wire(SIGNAL(readyRead()), SLOT(signalAvailableData()));
-    wire(SIGNAL(errorOccurred(QAbstractSocket::SocketError)),
-                SIGNAL(error(QAbstractSocket::SocketError)));
+    // The client takes note of an error before its users hear of it, so they see its state.
     wire(SIGNAL(errorOccurred(QAbstractSocket::SocketError)),
                 SLOT(processSocketError(QAbstractSocket::SocketError)));
+    wire(SIGNAL(errorOccurred(QAbstractSocket::SocketError)),
+                SIGNAL(error(QAbstractSocket::SocketError)));
     wire(SIGNAL(stateChanged(QAbstractSocket::SocketState)),
                 SLOT(processSocketStateChange(QAbstractSocket::SocketState)));
     wire(SIGNAL(encrypted()), SLOT(processEncrypted()));
@@ -111,10 +114,21 @@ void BackendClientPrivate::replaceSocket()
                                     SLOT(processSslErrors(QList<QSslError>)), Qt::DirectConnection);
 }
 
+// The backend ends TLS before it closes the connection, and a proxy passes that close on late or
+// not at all: a request written in between would never be answered.
+void BackendClientPrivate::dropConnectionClosedByPeer()
+{
+    if (!socket || !closedByPeer || socket->state() == QAbstractSocket::UnconnectedState)
+        return;
+    kivDebug() << "Dropping the connection that the backend has closed";
+    socket->abort();
+}
+
 bool BackendClientPrivate::reconnectIfNeeded()
 {
     if (!socket)
         return false;
+    dropConnectionClosedByPeer();
     if (state() == QAbstractSocket::ClosingState
         && !waitForDisconnected(socket, DisconnectTimeoutMs, Q_FUNC_INFO)) {
         return false;
@@ -196,6 +210,8 @@ QAbstractSocket::SocketState BackendClientPrivate::state() const
 {
     if (!socket)
         return QAbstractSocket::UnconnectedState;
+    if (closedByPeer && socket->state() == QAbstractSocket::ConnectedState)
+        return QAbstractSocket::ClosingState;
     if (!sslEnabled || socket->state() != QAbstractSocket::ConnectedState)
         return socket->state();
 
@@ -388,6 +404,8 @@ void BackendClientPrivate::processEncrypted()
 
 void BackendClientPrivate::processSocketError(QAbstractSocket::SocketError error)
 {
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        closedByPeer = true;
     const bool isSslError = error == QAbstractSocket::SslHandshakeFailedError
                             || error == QAbstractSocket::SslInternalError
                             || error == QAbstractSocket::SslInvalidUserDataError;

@@ -54,9 +54,12 @@ public:
     QList<QSslCertificate> caCertificates;
     bool sslEnabled = false;
     SslState sslState = NoTunnel;
+    /// The backend has closed the current socket's connection, which may still stand.
+    bool closedByPeer = false;
 
 private:
     void replaceSocket();
+    void dropConnectionClosedByPeer();
     void sendSslTunnelRequest();
     void processSslTunnelRequestResponse();
     /// Logs under the \a signature of the tunnel reply that it follows.
