@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace test {
 
@@ -49,6 +50,18 @@ bool spinUntil(const std::function<bool()> &condition)
             return false;
     }
     return true;
+}
+
+void waitForClockPhase(int period, int from, int to)
+{
+    for (;;) {
+        QElapsedTimer now;
+        now.start();
+        const qint64 phase = now.msecsSinceReference() % period;
+        if (phase >= from && phase < to)
+            return;
+        QThread::usleep(100);
+    }
 }
 
 int run(QObject *testCase, int argc, char **argv)

@@ -23,6 +23,10 @@ void settle();
 /// race-checking build to see the two meet.
 bool spinUntil(const std::function<bool()> &condition);
 
+/// Waits until the clock of Qt's timers stands between \a from and \a to milliseconds past a
+/// multiple of \a period: where a coarse timer started would fire early.
+void waitForClockPhase(int period, int from, int to);
+
 /// What \a value looks like in the log.
 template<typename T>
 QString printed(const T &value)

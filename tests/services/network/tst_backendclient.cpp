@@ -59,20 +59,6 @@ void addSecurityRows()
     QTest::newRow("plain") << false;
 }
 
-/// Waits until the clock of Qt's timers is between \a from and \a to milliseconds past a multiple
-/// of 50 ms.
-void waitForMillisecondOf50(int from, int to)
-{
-    for (;;) {
-        QElapsedTimer now;
-        now.start();
-        const qint64 millisecond = now.msecsSinceReference() % 50;
-        if (millisecond >= from && millisecond < to)
-            return;
-        QThread::usleep(100);
-    }
-}
-
 Rig::Security security()
 {
     QFETCH(bool, tls);
@@ -445,7 +431,7 @@ private Q_SLOTS:
                 [&] { failedAfterNs = elapsed.nsecsElapsed(); });
 
         // Started here, a coarse timer of 50 ms would come 2 ms early each time.
-        waitForMillisecondOf50(10, 20);
+        test::waitForClockPhase(50, 10, 20);
         elapsed.start();
         rig.client.write("lost");
 

@@ -29,19 +29,6 @@ Reply spoken(const QByteArray &sentence, const QByteArray &audioId = "id")
     return Reply::ok(speech(sentence), {"Audio-ID: " + audioId});
 }
 
-/// Waits until the clock of Qt's timers is between \a from and \a to milliseconds into a second.
-void waitForSecondFraction(int from, int to)
-{
-    for (;;) {
-        QElapsedTimer now;
-        now.start();
-        const qint64 fraction = now.msecsSinceReference() % 1000;
-        if (fraction >= from && fraction < to)
-            return;
-        QThread::usleep(100);
-    }
-}
-
 struct Rig
 {
     explicit Rig(OnlineRig::Security security = OnlineRig::Tls)
@@ -338,7 +325,7 @@ private Q_SLOTS:
         rig.backend.enqueue(spoken("Eins.").stalledAt(0));
 
         // Started here, a coarse timer of 6 s would fire 300 ms early.
-        waitForSecondFraction(320, 360);
+        test::waitForClockPhase(1000, 320, 360);
         rig.say("Eins.");
         QTimer::singleShot(5750, Qt::PreciseTimer, rig.synthesizer.get(),
                            [&rig] { rig.backend.resume(); });
