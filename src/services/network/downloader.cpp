@@ -192,31 +192,29 @@ QDebug &operator<<(QDebug &debug, Downloader::State state)
 
 bool Downloader::isRequestNeeded()
 {
+    // A record that cannot be written makes no download due: else one would be due at every start.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QDateTime timestamp = now;
-    int interval = FirstIntervalMs;
-    bool downloaded = false;
-    bool written = false;
     if (!QFile::exists(kiv::rootedPath(d->timestampFilePath))) {
         d->setTimeout(0);
-        written = writeTimestampFile(now, FirstIntervalMs, false);
-    } else if (!readTimestampFile(timestamp, interval, downloaded)) {
-        kivCritical() << "Failed to read timestamp file.";
-        d->setTimeout(FirstIntervalMs);
-        downloaded = false;
-        written = writeTimestampFile(now, FirstIntervalMs, false);
-    } else {
-        kivDebug() << "Current time" << now;
-        kivDebug() << "Cached time" << timestamp << interval << downloaded;
-        d->setTimeout(downloaded ? interval : 0);
-        written = writeTimestampFile(timestamp, interval / 2, downloaded);
+        return writeTimestampFile(now, FirstIntervalMs, false);
     }
 
-    // Without a record of its schedule, a download would be due again at every start.
-    if (!written) {
+    QDateTime timestamp;
+    int interval = 0;
+    bool downloaded = false;
+    if (!readTimestampFile(timestamp, interval, downloaded)) {
+        kivCritical() << "Failed to read timestamp file.";
+        d->setTimeout(FirstIntervalMs);
+        return writeTimestampFile(now, FirstIntervalMs, false);
+    }
+
+    kivDebug() << "Current time" << now;
+    kivDebug() << "Cached time" << timestamp << interval << downloaded;
+    if (!writeTimestampFile(timestamp, interval / 2, downloaded)) {
         kivCritical() << "Failed to write timestamp file.";
         return false;
     }
+    d->setTimeout(downloaded ? interval : 0);
     return !downloaded || timestamp.secsTo(now) >= DownloadTimerInterval;
 }
 

@@ -131,9 +131,13 @@ private Q_SLOTS:
     void keepsTheTimestampFileOnAFullDisk_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("first start") << QByteArray();
-        QTest::newRow("unreadable") << QByteArray("{");
-        QTest::newRow("due") << record(secondsAgo(Week), 0, true);
+        QTest::addColumn<QStringList>("criticals");
+        const QString check = "bool Downloader::isRequestNeeded() ";
+        QTest::newRow("first start") << QByteArray() << QStringList();
+        QTest::newRow("unreadable")
+            << QByteArray("{") << QStringList{check + "Failed to read timestamp file."};
+        QTest::newRow("due") << record(secondsAgo(Week), 0, true)
+                             << QStringList{check + "Failed to write timestamp file."};
     }
 
     // Without a record, a download would be due again at every start.
@@ -155,8 +159,7 @@ private Q_SLOTS:
             QtWarningMsg, "bool Downloader::writeTimestampFile(const QDateTime&, int, bool) "
                           "const Unable to open file for writing: \""
                               + QString(HotlinesRecord) + '"'));
-        QVERIFY(rig.log.containsLine(
-            QtCriticalMsg, "bool Downloader::isRequestNeeded() Failed to write timestamp file."));
+        QTEST(rig.log.lines(QtCriticalMsg), "criticals");
         QCOMPARE(finished.count(), 1);
         QVERIFY(!downloader.findChild<QTimer *>()->isActive());
         QCOMPARE(sim::readFile(HotlinesRecord), stored);
