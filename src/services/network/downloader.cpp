@@ -49,7 +49,7 @@ void Downloader::initialize()
     if (requestNeeded) {
         requestDownloadAfterTimeout();
     } else {
-        d->setState(Done);
+        setState(Done);
         emit finished();
     }
 }
@@ -93,7 +93,7 @@ void Downloader::requestDownloadAfterTimeout()
 {
     kivDebug() << d->timeout << d->state();
     if (d->state() == Init) {
-        d->setState(WaitForTimeout);
+        setState(WaitForTimeout);
         d->startAfter(d->timeout);
     }
 }
@@ -169,6 +169,12 @@ bool Downloader::hasCapabilities(quint16 capabilities) const
     return (d->capabilities & capabilities) == capabilities;
 }
 
+void Downloader::setState(State state)
+{
+    kivDebug() << state;
+    d->storeState(state);
+}
+
 void Downloader::requestDownload()
 {
     const bool posts = d->application == OffboardServices::SttAccountInfo;
@@ -181,7 +187,7 @@ void Downloader::requestDownload()
         d->send(*request, Q_FUNC_INFO);
     } else {
         kivWarning() << "Incomplete request:" << kiv::httpTrace(request->toRawData());
-        d->setState(BackendError);
+        setState(BackendError);
     }
 }
 

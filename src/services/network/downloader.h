@@ -9,6 +9,8 @@
 
 class DownloaderPrivate;
 class QDateTime;
+template<typename Owner>
+class DownloadCycle;
 
 /// The age in seconds that a download must reach before the next one is due; seven days at first.
 extern KIV_SERVICES_EXPORT qint64 DownloadTimerInterval;
@@ -75,6 +77,9 @@ protected:
     bool hasCapabilities(quint16 capabilities) const;
 
 private:
+    friend class DownloadCycle<Downloader>;
+
+    void setState(State state);
     void requestDownload();
     /// Whether a download is due. Also chooses its timeout, and updates the timestamp file.
     bool isRequestNeeded();

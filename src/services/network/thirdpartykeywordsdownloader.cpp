@@ -132,6 +132,12 @@ void ThirdPartyKeywordsDownloader::timeOut()
     }
 }
 
+void ThirdPartyKeywordsDownloader::setState(State state)
+{
+    kivDebug() << state;
+    d->storeState(state);
+}
+
 void ThirdPartyKeywordsDownloader::sendRequest()
 {
     if (const std::optional<HttpData> request = d->beginRequest(HttpMethod::Get, Q_FUNC_INFO))

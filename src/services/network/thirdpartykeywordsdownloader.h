@@ -52,7 +52,9 @@ Q_SIGNALS:
 
 private:
     using Cycle = DownloadCycle<ThirdPartyKeywordsDownloader>;
+    friend Cycle;
 
+    void setState(State state);
     void sendRequest();
 
     const std::unique_ptr<Cycle> d;

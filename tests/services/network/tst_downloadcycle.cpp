@@ -41,13 +41,28 @@ struct Rig
     }
 
     /// The whole line of a message that the downloader's \a operation logs.
-    QString line(const char *operation, const QString &words) const
+    QString line(const QString &operation, const QString &words) const
     {
         return QString("void %1::%2 %3").arg(owner, operation, words);
     }
-    bool logged(QtMsgType level, const char *operation, const QString &words) const
+    bool logged(QtMsgType level, const QString &operation, const QString &words) const
     {
         return log.containsLine(level, line(operation, words));
+    }
+    /// The states that the downloader's setState() traced, in their order. A state set again, as
+    /// by a second socket error, counts once.
+    QStringList statesEntered() const
+    {
+        const QString prefix = line("setState(State)", QString("%1::State { ").arg(owner));
+        QStringList states;
+        for (const QString &line : log.lines(QtDebugMsg)) {
+            if (!line.startsWith(prefix) || !line.endsWith(" }"))
+                continue;
+            const QString state = line.mid(prefix.size()).chopped(2);
+            if (states.value(states.size() - 1) != state)
+                states.append(state);
+        }
+        return states;
     }
 
     /// The state that was logged last.
@@ -111,6 +126,11 @@ private Q_SLOTS:
         QCOMPARE(rig.available->count(), 1);
         QCOMPARE(sim::readFile(rig.path), New);
         QVERIFY(!rig.log.text().contains("c00kie"));
+        QStringList states = {"WaitForConnection", "Downloading", "BackendError",
+                              "WaitForConnection", "Downloading", "Done"};
+        if (rig.owner == "Downloader")
+            states.prepend("WaitForTimeout");
+        QCOMPARE(rig.statesEntered(), states);
     }
 
     void givesUpAtTheFourthExpiry()

@@ -14,8 +14,9 @@
 /// ThirdPartyKeywordsDownloader share.
 ///
 /// Each numbers its states in its own way, so they are taken from the \a Owner by name, as are the
-/// slots timeOut(), checkReply() and checkSocketError(). What it logs goes under the \a signature
-/// of the owner's operation that it works for.
+/// slots timeOut(), checkReply() and checkSocketError(), and the owner's setState(), a friend,
+/// which traces every change. What it logs goes under the \a signature of the owner's operation
+/// that it works for.
 template<typename Owner>
 class DownloadCycle
 {
@@ -35,11 +36,8 @@ public:
     }
 
     typename Owner::State state() const { return m_state; }
-    void setState(typename Owner::State state)
-    {
-        kivDebug() << state;
-        m_state = state;
-    }
+    /// Only for the owner's setState(), which traces the change under the owner's own name.
+    void storeState(typename Owner::State state) { m_state = state; }
 
     /// Connects the registered OffboardServices' newConnectionAvailable() to the owner's \a slot.
     /// False if none is registered.
@@ -174,6 +172,8 @@ public:
 private:
     static constexpr int MaxAttempts = 3;
     static constexpr int RetryStepMs = 30000;
+
+    void setState(typename Owner::State state) { m_owner->setState(state); }
 
     std::nullopt_t fail(const char *reason, const char *signature)
     {
