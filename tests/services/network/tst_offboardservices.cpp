@@ -3,6 +3,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
 using namespace test;
 using Application = OffboardServices::Application;
 using Headers = QMap<QByteArray, QByteArray>;
@@ -21,6 +27,17 @@ NetworkPermission permissionFor(quint16 low, quint16 high)
     std::tie(p.msgHost, p.msgPort, p.msgPath) = std::tuple("msg", 3, "/t");
     p.poiHttps = true;
     return p;
+}
+
+/// Whether the thread \a tid sleeps in the kernel, as a thread does that waits for a held lock.
+bool isAsleep(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string fields;
+    std::getline(stat, fields);
+    // The state follows the thread's name, which stands in parentheses and may hold anything.
+    const std::size_t nameEnd = fields.rfind(')');
+    return nameEnd != std::string::npos && fields.compare(nameEnd, 3, ") S") == 0;
 }
 
 struct Rig : OffboardServices
@@ -191,6 +208,48 @@ private Q_SLOTS:
         QCOMPARE(rig.portOf(0), 1);
         QCOMPARE(rig.portOf(1), 0);
         QCOMPARE(log.count(QtWarningMsg, "Unknown owner of"), 2);
+    }
+
+    void createsNoClientWhileAnotherThreadHoldsTheMutex()
+    {
+        const LogCapture log;
+        Rig rig;
+        const pid_t host = gettid();
+        const QString entered =
+            "HttpBackendClient* OffboardServices::createConnection(Application) "
+            + QString::number(OffboardServices::Statistics);
+        std::atomic<bool> held{false};
+        std::atomic<bool> released{false};
+        std::atomic<bool> returned{false};
+        bool sawTheHostWait = false;
+        QList<bool> portUsedWhileHeld;
+
+        // It holds the mutex across calls of its own, and lets go only once the host's thread has
+        // come into createConnection() and sleeps there, or has come out of it without waiting.
+        std::thread holder([&] {
+            const QMutexLocker locker(rig.httpClientMutex());
+            held = true;
+            portUsedWhileHeld.append(rig.isPortUsed(100));
+            sawTheHostWait =
+                spinUntil([&] {
+                    return returned || (log.containsLine(QtDebugMsg, entered) && isAsleep(host));
+                })
+                && !returned;
+            portUsedWhileHeld.append(rig.isPortUsed(100));
+            released = true;
+        });
+        const bool holds = spinUntil([&] { return held.load(); });
+        const HttpBackendClient *client =
+            holds ? rig.createConnection(OffboardServices::Statistics) : nullptr;
+        const bool waited = released;
+        returned = true;
+        holder.join();
+
+        QVERIFY2(holds, "The holder did not take the mutex within 5 s");
+        QVERIFY2(waited, "createConnection() returned while another thread held the mutex");
+        QVERIFY2(sawTheHostWait, "The host's thread was not seen waiting for the mutex in 5 s");
+        QCOMPARE(portUsedWhileHeld, QList<bool>({false, false}));
+        QVERIFY(client && rig.isPortUsed(100));
     }
 
     void canBeDestroyedInsideASignalOfItsClient()
