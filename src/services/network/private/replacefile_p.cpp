@@ -1,6 +1,7 @@
 #include "services/network/private/replacefile_p.h"
 
 #include "platform/io/fileroot.h"
+#include "platform/io/regularfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -20,15 +21,17 @@ FileReplacement replaceFile(const QString &path, const QByteArray &content)
 
 FileReplacement replaceSharedFile(const QString &path, const QByteArray &content)
 {
-    QFile file(rootedPath(path));
-    file.remove();
-    if (!file.open(QIODevice::WriteOnly))
+    const QString rooted = rootedPath(path);
+    QFile::remove(rooted);
+    // What another component puts there in between is not written through either.
+    QFile file(rooted);
+    if (!openRegularFile(file, QIODevice::WriteOnly))
         return FileReplacement::NotOpened;
     if (file.write(content) == content.size() && file.flush())
         return FileReplacement::Done;
 
     // Not file.remove(), which gives up if the write fails once more as the file is closed.
-    QFile::remove(file.fileName());
+    QFile::remove(rooted);
     return FileReplacement::NotWritten;
 }
 
