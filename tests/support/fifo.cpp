@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace test {
 
 namespace {
@@ -23,8 +25,9 @@ QString madePath(const QString &path)
 
 } // namespace
 
-Fifo::Fifo(const QString &path)
+Fifo::Fifo(const QString &path, Use use)
     : m_path(QFile::encodeName(madePath(path)))
+    , m_use(use)
 {
     if (mkfifo(m_path.constData(), 0600) != 0)
         qFatal("Cannot make a FIFO at %s", qPrintable(path));
@@ -43,23 +46,92 @@ Fifo::~Fifo()
 
 bool Fifo::heldAReader() const
 {
-    return m_heldReaders > 0;
+    return m_held > 0;
 }
 
 void Fifo::watch()
 {
     using namespace std::chrono_literals;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, 1s, [this] { return m_done; }))
+            return;
+    }
+    if (m_use == Input)
+        releaseReaders();
+    else
+        releaseWriters();
+}
+
+namespace {
+
+/// Whether \a descriptor is open on a FIFO; the code under test may have put a file in its place.
+bool isFifo(int descriptor)
+{
+    struct stat status = {};
+    return ::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+} // namespace
+
+void Fifo::releaseReaders()
+{
+    using namespace std::chrono_literals;
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_wake.wait_for(lock, 1s, [this] { return m_done; }))
-        return;
     do {
         // Opens only while a reader has the FIFO open.
         const int writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0) {
-            ++m_heldReaders;
+            if (isFifo(writer))
+                ++m_held;
             ::close(writer);
         }
     } while (!m_wake.wait_for(lock, 10ms, [this] { return m_done; }));
+}
+
+void Fifo::releaseWriters()
+{
+    using namespace std::chrono_literals;
+    // Kept open to the end: a writer whose reader leaves would be killed by SIGPIPE.
+    const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0)
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (isFifo(reader)) {
+        do {
+            // Something to read, or nothing yet but no end of the file: a writer has it open.
+            char buffer[4096];
+            ssize_t count = 0;
+            do {
+                errno = 0;
+                count = ::read(reader, buffer, sizeof buffer);
+                if (count > 0)
+                    ++m_held;
+            } while (count > 0);
+            if (count < 0 && errno == EAGAIN)
+                ++m_held;
+        } while (!m_wake.wait_for(lock, 10ms, [this] { return m_done; }));
+    }
+    ::close(reader);
+}
+
+Deadline::Deadline(const char *what, int seconds)
+{
+    m_watchdog = std::thread([this, what, seconds] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
+            qFatal("%s did not return within %d s", what, seconds);
+    });
+}
+
+Deadline::~Deadline()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_wake.notify_one();
+    m_watchdog.join();
 }
 
 void putLink(const QString &path, const QString &target)

@@ -10,27 +10,36 @@
 
 namespace test {
 
-/// A FIFO without a writer at the head unit's fixed \a path, where a file is expected.
+/// A FIFO without a writer (or, for \a Fifo::Output, without a reader) at the head unit's fixed
+/// \a path, where a file is expected.
 ///
-/// A reader that waits for a writer would hold the test for ever. So from a second after it is
-/// made, this FIFO lets every waiting reader go, as a writer that comes and leaves at once would:
-/// the test then fails instead of hanging.
+/// A reader that waits for a writer would hold the test for ever, and a writer that waits for a
+/// reader too. So from a second after it is made, this FIFO lets every waiting reader go, as a
+/// writer that comes and leaves at once would; an output FIFO takes in all that is written to it
+/// instead. The test then fails instead of hanging.
 class Fifo
 {
     Q_DISABLE_COPY(Fifo)
 
 public:
-    explicit Fifo(const QString &path);
+    enum Use { Input, Output };
+
+    explicit Fifo(const QString &path, Use use = Input);
     ~Fifo();
 
     /// Whether a reader was still waiting a second after the FIFO was made.
     bool heldAReader() const;
+    /// Whether an output FIFO had a writer a second after it was made.
+    bool heldAWriter() const { return m_held > 0; }
 
 private:
     void watch();
+    void releaseReaders();
+    void releaseWriters();
 
     const QByteArray m_path;
-    std::atomic<int> m_heldReaders{0};
+    const Use m_use;
+    std::atomic<int> m_held{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_done = false;
@@ -39,5 +48,22 @@ private:
 
 /// A symbolic link to \a target at the head unit's fixed \a path.
 void putLink(const QString &path, const QString &target);
+
+/// Ends the test program with \a what unless this object is gone within \a seconds: for a call
+/// that, when it fails, would not return at all.
+class Deadline
+{
+    Q_DISABLE_COPY(Deadline)
+
+public:
+    Deadline(const char *what, int seconds = 5);
+    ~Deadline();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watchdog;
+};
 
 } // namespace test

@@ -3,6 +3,7 @@
 #include "platform/export.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -16,5 +17,13 @@ namespace kiv {
 /// opened. Nothing waits for a writer, and no more is read than the size that the file had when
 /// it was opened, so neither a pipe nor an endless device can hold the caller or fill its memory.
 KIV_PLATFORM_EXPORT std::optional<QByteArray> readRegularFile(const QString &path);
+
+/// Opens the file named by \a file as readRegularFile() does, for a stream too long to hold in
+/// memory: only a regular file, and never waiting. With QIODevice::WriteOnly in \a mode it is made
+/// if it is missing and truncated, and refused as well when something else stands at its path.
+///
+/// False if it was not opened. Once open, \a file has no name any more, as a file opened on a
+/// handle has none: keep the path for what is logged.
+KIV_PLATFORM_EXPORT bool openRegularFile(QFile &file, QIODevice::OpenMode mode);
 
 } // namespace kiv

@@ -2,6 +2,7 @@
 
 #include "platform/io/fileroot.h"
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 #include "platform/media/cinemo.h"
 #include "services/audio/private/receivedmp3_p.h"
 
@@ -163,12 +164,12 @@ bool openCodec(CinemoAudioCodec &codec, AudioCodec::AudioType inType, AudioCodec
     return error == CinemoSuccess;
 }
 
-bool decodeAll(CinemoAudioCodec &codec, QFile &input, const char *signature)
+bool decodeAll(CinemoAudioCodec &codec, QFile &input, const QString &inPath, const char *signature)
 {
     char block[BlockSize];
     while (const qint64 size = input.read(block, BlockSize)) {
         if (size < 0) {
-            kivWarningIn(signature) << "Unable to read" << input.fileName() << input.errorString();
+            kivWarningIn(signature) << "Unable to read" << inPath << input.errorString();
             return false;
         }
         if (codec.decode(block, quint32(size), 0, 0) != CinemoSuccess) {
@@ -179,13 +180,14 @@ bool decodeAll(CinemoAudioCodec &codec, QFile &input, const char *signature)
     return true;
 }
 
-bool writeWave(CinemoAudioCodec &codec, QFile &input, QFile &output, const char *signature)
+bool writeWave(CinemoAudioCodec &codec, QFile &input, const QString &inPath, QFile &output,
+               const char *signature)
 {
     if (!writeWaveHeader(output, OutputFormat)) {
         kivWarningIn(signature) << "Unable to write file header";
         return false;
     }
-    if (!decodeAll(codec, input, signature))
+    if (!decodeAll(codec, input, inPath, signature))
         return false;
     if (!writeWaveEnd(output)) {
         kivWarningIn(signature) << "Unable to write file end";
@@ -199,10 +201,11 @@ bool writeWave(CinemoAudioCodec &codec, QFile &input, QFile &output, const char 
 bool AudioCodec::convert(AudioType inType, const QString &inPath, AudioType outType,
                          const QString &outPath)
 {
+    // Neither a FIFO nor a device at either path may hold the caller: such a file is unusable.
     QFile input(inPath);
     QFile output(outPath);
-    if (!input.open(QIODevice::ReadOnly)
-        || !output.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!kiv::openRegularFile(input, QIODevice::ReadOnly)
+        || !kiv::openRegularFile(output, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
 
     const Held<CinemoConfig> config = create(CinemoCreateConfig);
@@ -221,7 +224,7 @@ bool AudioCodec::convert(AudioType inType, const QString &inPath, AudioType outT
         return false;
     }
     return openCodec(*codec, inType, outType, output, Q_FUNC_INFO)
-           && writeWave(*codec, input, output, Q_FUNC_INFO);
+           && writeWave(*codec, input, inPath, output, Q_FUNC_INFO);
 }
 
 bool AudioCodec::convertMp3ToWav(const QString &mp3Path, QString &wavPath)

@@ -26,11 +26,14 @@ public:
 
     AudioCodec() = delete;
 
-    /// Replaces the file at \a outPath. True only if it was written completely.
+    /// Replaces the file at \a outPath. True only if it was written completely. Either path must
+    /// name a regular file (or, for the output, nothing yet): a FIFO or a device fails the call at
+    /// once, with no message.
     static bool convert(AudioCodec::AudioType inType, const QString &inPath,
                         AudioCodec::AudioType outType, const QString &outPath);
 
     /// Converts into /dev/shmem, and sets \a wavPath to the MP3 file's name up to its first dot,
-    /// plus ".wav", in that folder. Removes the MP3 file, also when the conversion fails.
+    /// plus ".wav", in that folder, where what stood under that name is removed first. Removes the
+    /// MP3 file, also when the conversion fails.
     static bool convertMp3ToWav(const QString &mp3Path, QString &wavPath);
 };

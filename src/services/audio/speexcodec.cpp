@@ -1,6 +1,7 @@
 #include "services/audio/speexcodec.h"
 
 #include "platform/io/log.h"
+#include "platform/io/regularfile.h"
 #include "services/audio/private/oggwriter_p.h"
 
 #include <QDataStream>
@@ -130,13 +131,14 @@ bool writeStream(QFile &input, Encoder &encoder, OggWriter &ogg)
 
 bool SpeexCodec::encodeFile(const QString &pcmPath, const QString &speexPath, EncoderConfig &config)
 {
+    // Neither a FIFO nor a device at either path may hold the caller: such a file is unusable.
     QFile input(pcmPath);
-    if (!input.open(QIODevice::ReadOnly)) {
+    if (!kiv::openRegularFile(input, QIODevice::ReadOnly)) {
         kivWarning() << "Failed to open PCM file for encoding" << pcmPath;
         return false;
     }
     QFile output(speexPath);
-    if (!output.open(QIODevice::WriteOnly)) {
+    if (!kiv::openRegularFile(output, QIODevice::WriteOnly)) {
         kivWarning() << "Failed to create Speex file" << speexPath;
         return false;
     }

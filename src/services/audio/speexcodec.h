@@ -21,7 +21,8 @@ public:
 
     /// Encodes the file at \a pcmPath, which holds signed little-endian mono samples of 16 bits
     /// and no header. Silence fills the last frame. True only if all of it was encoded and
-    /// written; a failure may leave a partial file at \a speexPath.
+    /// written; a failure may leave a partial file at \a speexPath. A FIFO or a device at either
+    /// path fails the call at once.
     ///
     /// The call blocks, takes the same memory for any length, and may run on any thread.
     static bool encodeFile(const QString &pcmPath, const QString &speexPath,

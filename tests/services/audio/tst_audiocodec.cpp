@@ -1,12 +1,16 @@
 #include "platform/io/fileroot.h"
 #include "services/audio/audiocodec.h"
 #include "simulator/audio/tone.h"
+#include "support/fifo.h"
 #include "support/fulldisk.h"
 #include "support/kivtest.h"
 #include "support/waveform.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <optional>
 
 using namespace test;
 
@@ -143,6 +147,52 @@ private Q_SLOTS:
         QVERIFY(rig.log.contains(QtWarningMsg, "Unable to read"));
     }
 
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("what");
+
+        QTest::newRow("a FIFO as input") << "/in.mp3"
+                                         << "FIFO";
+        QTest::newRow("a FIFO as output") << "/out.wav"
+                                          << "FIFO";
+        QTest::newRow("a link to an endless device as input") << "/in.mp3"
+                                                              << "/dev/zero";
+        QTest::newRow("an endless device as input") << ""
+                                                    << "/dev/zero";
+    }
+
+    void refusesWhatIsNotAFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, what);
+        Rig rig;
+        sim::writeFile("/in.mp3", sim::Tone().toMp3());
+        // Started first: a FIFO lets a call that waits on it go a second after it is made.
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<Fifo> fifo;
+        if (!path.isEmpty())
+            QFile::remove(kiv::rootedPath(path));
+        if (what == "FIFO")
+            fifo.emplace(path, path == "/in.mp3" ? Fifo::Input : Fifo::Output);
+        else if (!path.isEmpty())
+            putLink(path, what);
+        else
+            rig.in = what;
+
+        bool converted = true;
+        {
+            const Deadline deadline("AudioCodec::convert");
+            converted = rig.convert();
+        }
+
+        QVERIFY(!converted);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(printed(clock.elapsed())));
+        QVERIFY(!fifo || !fifo->heldAReader());
+        QCOMPARE(rig.log.text(), "");
+    }
+
     void refusesOtherTypes()
     {
         const Rig rig;
@@ -198,6 +248,28 @@ private Q_SLOTS:
         QVERIFY(!AudioCodec::convertMp3ToWav(mp3Path, wavPath));
         QVERIFY(rig.log.contains(QtWarningMsg, "Unable to convert MP3 to PCM"));
         QVERIFY(!QFile::exists(mp3Path));
+    }
+
+    // Shared memory is every component's: what another one left under the name is replaced.
+    void replacesAFifoAtTheWaveFile()
+    {
+        const Rig rig;
+        sim::writeFile("/in/a.mp3", sim::Tone().toMp3());
+        QString wavPath;
+        QElapsedTimer clock;
+        clock.start();
+        const Fifo fifo("/dev/shmem/a.wav", Fifo::Output);
+        bool converted = false;
+        {
+            const Deadline deadline("AudioCodec::convertMp3ToWav");
+            converted = AudioCodec::convertMp3ToWav(kiv::rootedPath("/in/a.mp3"), wavPath);
+        }
+
+        QVERIFY(converted);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(printed(clock.elapsed())));
+        QVERIFY(!fifo.heldAWriter());
+        QVERIFY(QFileInfo(wavPath).isFile());
+        QVERIFY(sim::readFile("/dev/shmem/a.wav").size() > 8000);
     }
 
     void logsUnderItsName_data()

@@ -1,15 +1,18 @@
 #include "platform/io/fileroot.h"
 #include "services/audio/speexcodec.h"
 #include "simulator/audio/tone.h"
+#include "support/fifo.h"
 #include "support/fulldisk.h"
 #include "support/kivtest.h"
 #include "support/waveform.h"
 
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <speex/speex.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace test;
 
@@ -168,6 +171,59 @@ private Q_SLOTS:
         rig.out = kiv::rootedPath("/no/folder.spx");
         QVERIFY(!rig.encode());
         QVERIFY(rig.log.contains(QtWarningMsg, "Failed to create Speex file"));
+    }
+
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("warning");
+
+        const QString input = R"(Failed to open PCM file for encoding "%1")";
+        QTest::newRow("a FIFO as input") << "/in.pcm"
+                                         << "FIFO" << input;
+        QTest::newRow("a FIFO as output") << "/out.spx"
+                                          << "FIFO"
+                                          << R"(Failed to create Speex file "%1")";
+        QTest::newRow("a link to an endless device as input") << "/in.pcm"
+                                                              << "/dev/zero" << input;
+        QTest::newRow("an endless device as input") << ""
+                                                    << "/dev/zero" << input;
+    }
+
+    void refusesWhatIsNotAFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, what);
+        QFETCH(QString, warning);
+        Rig rig;
+        sim::writeFile("/in.pcm", narrowbandTone(100));
+        // Started first: a FIFO lets a call that waits on it go a second after it is made.
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<Fifo> fifo;
+        if (!path.isEmpty())
+            QFile::remove(kiv::rootedPath(path));
+        if (what == "FIFO")
+            fifo.emplace(path, path == "/in.pcm" ? Fifo::Input : Fifo::Output);
+        else if (!path.isEmpty())
+            putLink(path, what);
+        else
+            rig.in = what;
+
+        bool encoded = true;
+        {
+            const Deadline deadline("SpeexCodec::encodeFile");
+            encoded = rig.encode();
+        }
+
+        QVERIFY(!encoded);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(printed(clock.elapsed())));
+        QVERIFY(!fifo || !fifo->heldAReader());
+        const QString line = "static bool SpeexCodec::encodeFile(const QString&, const QString&, "
+                             "EncoderConfig&) "
+                             + warning.arg(path == "/out.spx" ? rig.out : rig.in);
+        QVERIFY2(rig.log.containsLine(QtWarningMsg, line), qPrintable(rig.log.text()));
     }
 
     void failsOnFullDisk()

@@ -1,3 +1,4 @@
+#include "platform/io/fileroot.h"
 #include "services/hotlineservice.h"
 #include "services/network/hotlinedownloader.h"
 #include "services/network/languagelistdownloader.h"
@@ -250,6 +251,37 @@ private Q_SLOTS:
         HotlineDownloader last;
         QVERIFY(rig.download(last));
         QCOMPARE(sim::readFile(Hotlines), "[\n]\n");
+    }
+
+    // A process killed while Qt renames the new file over the old one leaves the new one under a
+    // name of its own, and the folder is on flash.
+    void removesWhatAKilledReplacementLeft()
+    {
+        Rig rig;
+        const QString folder = "/mnt/share/speech/";
+        const QStringList leftovers = {"hotlines.json.aBcDeF", "hotlines.json.QWERTY",
+                                       "hotlines_timestamp.json.xyzabc"};
+        const QStringList others = {"hotlines.json.aBcDe",   "hotlines.json.aBcDeFg",
+                                    "hotlines.json.aBc1eF",  "hotlinesXjson.aBcDeF",
+                                    "xhotlines.json.aBcDeF", "hotlines.json..aBcDe",
+                                    "languages.json.aBcDeF", "languages.json"};
+        for (const QString &name : leftovers + others)
+            sim::writeFile(folder + name, "left");
+        putLink(folder + "hotlines.json.LiNkEd", kiv::rootedPath(folder + "languages.json"));
+        sim::writeFile(Hotlines, "[]");
+        HotlineService service;
+        HotlineDownloader downloader;
+        connect(&downloader, SIGNAL(fileAvailable()), &service, SLOT(generateContactList()));
+
+        QVERIFY(rig.download(downloader));
+
+        QCOMPARE(service.contactList().size(), 2);
+        QVERIFY(storedRecord().value("downloaded").toBool());
+        for (const QString &name : leftovers)
+            QVERIFY2(!sim::fileExists(folder + name), qPrintable(name));
+        for (const QString &name : others)
+            QVERIFY2(sim::readFile(folder + name) == "left", qPrintable(name));
+        QVERIFY(QFileInfo(kiv::rootedPath(folder + "hotlines.json.LiNkEd")).isSymLink());
     }
 
     void fetchesTheLanguageList()

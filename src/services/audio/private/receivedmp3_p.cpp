@@ -15,6 +15,9 @@ bool kiv::convertReceivedMp3(const QString &mp3Path, const QString &directory, Q
     }
 
     wavPath = directory + QDir::separator() + mp3.baseName() + ".wav";
+    // As everywhere in shared memory, the old file goes first: whatever another component left
+    // there, a FIFO too, is not written through.
+    QFile::remove(wavPath);
     const bool ok = AudioCodec::convert(AudioCodec::MP3, mp3.filePath(), AudioCodec::PCM, wavPath);
     if (!QFile::remove(mp3.filePath()))
         kivWarningIn(signature) << "Could not remove unnecessary file:" << mp3.filePath();
