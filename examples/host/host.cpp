@@ -40,18 +40,6 @@
 #include "services/systemsettings.h"
 #include "services/telephoneservice.h"
 
-namespace {
-
-template<typename Service, typename... Arguments>
-Service *create(Arguments... arguments)
-{
-    auto *service = new Service(arguments...);
-    ServiceFactory::registerInstance(service);
-    return service;
-}
-
-} // namespace
-
 Host::Host(quint16 recogniserPort)
 {
     // The services find each other through the registry, so they may come in any order.
@@ -120,6 +108,22 @@ void Host::start()
     the<LanguageListDownloader>()->initialize();
     the<SttAccountInfoDownloader>()->initialize();
     the<OffboardSynthesizer>()->initialize();
+}
+
+void Host::stop()
+{
+    // They were joined by start(), or by themselves, as NavigationProxy is.
+    for (AbstractMostController *controller : qAsConst(m_controllers))
+        MostServiceManager::instance()->remove(controller);
+    the<AuxInControllerFactory>()->destroyAuxInControllers();
+
+    // Null only while the process exits, when the clients have left by themselves.
+    if (DsiServiceManager *dsi = DsiServiceManager::instance()) {
+        dsi->remove(the<DsiConnectivityClient>());
+        dsi->remove(the<DsiDynVocabPimClient>());
+        dsi->remove(the<DsiSpeechInfoClient>());
+        dsi->remove(the<NavigationProxy>());
+    }
 }
 
 /// Whether and how the car may go online. Some services are offered only in some languages.
