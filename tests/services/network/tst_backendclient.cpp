@@ -3,6 +3,7 @@
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QSslSocket>
+#include <QDeadlineTimer>
 #include <QThread>
 
 using namespace test;
@@ -438,6 +439,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(failedAfterNs > 0, 5000);
         QCOMPARE(rig.writes, QList<bool>{false});
         QVERIFY2(failedAfterNs >= 500'000'000, qPrintable(QString::number(failedAfterNs)));
+    }
+
+    void stopsRetryingWhenTheBackendCloses()
+    {
+        Rig rig;
+        const LogCapture log;
+        rig.proxy.setHoldingTunnels(true);
+        QVERIFY(rig.connect());
+        rig.client.write(Get);
+        QVERIFY(rig.client.waitForReadyRead(Patience));
+        rig.client.read();
+        rig.setWritable(false);
+
+        rig.client.write("lost");
+        rig.backend.closeConnections();
+        // These waits run no timer: the close is in before the first retry.
+        const QDeadlineTimer deadline(5000);
+        while (rig.errors.isEmpty() && !deadline.hasExpired())
+            rig.client.waitForReadyRead(10);
+        QCOMPARE(rig.client.state(), QAbstractSocket::ClosingState);
+        QCOMPARE(rig.writes, QList<bool>{true});
+
+        QTRY_COMPARE_WITH_TIMEOUT(rig.writes.size(), 2, 5000);
+        const QString logged = log.text();
+        QTest::qWait(300);
+        QCOMPARE(rig.writes, (QList<bool>{true, false}));
+        QCOMPARE(log.text().mid(logged.size()), QString());
+        QVERIFY(log.containsLine(QtWarningMsg, "void BackendClientPrivate::_q_retryWrite() "
+                                               "Failed to write to the socket."));
     }
 
     void reportsAWriteWhoseConnectionIsLostOnce()

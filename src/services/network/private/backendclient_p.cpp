@@ -267,7 +267,9 @@ void BackendClientPrivate::write(const QByteArray &data)
 
 void BackendClientPrivate::_q_retryWrite()
 {
-    if (!socket || !socket->isValid() || socket->state() != QAbstractSocket::ConnectedState) {
+    // The test of write() itself: a connection that the backend has closed would refuse the
+    // retry without ending it.
+    if (!isConnectionValid()) {
         kivWarning() << "Failed to write to the socket.";
         finishWrite(false);
         return;
