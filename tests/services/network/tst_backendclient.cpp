@@ -41,8 +41,7 @@ struct Rig : OnlineRig
     /// A socket that is not open for writing takes nothing, like one whose buffers are full.
     void setWritable(bool writable)
     {
-        client.findChild<QSslSocket *>()->QIODevice::open(writable ? QIODevice::ReadWrite
-                                                                   : QIODevice::ReadOnly);
+        client.socket()->QIODevice::open(writable ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     }
 
     QList<bool> writes;
@@ -291,6 +290,22 @@ private Q_SLOTS:
         QCOMPARE(rig.connections.count(), 1);
     }
 
+    void leavesNoSocketBehind()
+    {
+        const LogCapture log;
+        auto client = std::make_unique<BackendClient>();
+        QCOMPARE(client->socket(), nullptr);
+        client->connectToBackend();
+        const QPointer<QSslSocket> replaced = client->socket();
+        client->connectToBackend();
+        const QPointer<QSslSocket> current = client->socket();
+        QVERIFY(replaced && current && replaced != current);
+
+        // Without a turn of the event loop, as when the library is unloaded.
+        client.reset();
+        QVERIFY(!replaced && !current);
+    }
+
     void reconnectsAtOnceFromTheSamePort_data() { addSecurityRows(); }
     void reconnectsAtOnceFromTheSamePort()
     {
@@ -479,7 +494,7 @@ private Q_SLOTS:
         QSignalSpy answers(&rig.client, &BackendClient::bytesWritten);
 
         rig.client.write("lost");
-        rig.client.findChild<QSslSocket *>()->abort();
+        rig.client.socket()->abort();
 
         QVERIFY(answers.wait());
         QVERIFY(!answers.wait(150));
