@@ -182,12 +182,21 @@ private Q_SLOTS:
         rig.client.setCaCertificates({});
         const LogCapture log;
 
+        const QDateTime before = QDateTime::currentDateTimeUtc();
         QVERIFY(!rig.connect());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY(
             rig.errors.contains({QVariant::fromValue(QAbstractSocket::SslHandshakeFailedError)}));
-        QVERIFY(log.containsLine(QtWarningMsg,
-                                 "void BackendClientPrivate::processSslTunnelRequestResponse() "
-                                 "CA Certificates are not avialable"));
+        const QString signature = "void BackendClientPrivate::processSslTunnelRequestResponse() ";
+        QVERIFY(log.containsLine(QtWarningMsg, signature + "CA Certificates are not avialable"));
+        // The time of day is printed to the second.
+        bool started = false;
+        for (QDateTime at = before.addMSecs(-before.time().msec()); at <= after; at = at.addSecs(1)) {
+            started = started
+                      || log.containsLine(QtDebugMsg, signature + "Starting SSL handshake at \""
+                                                          + at.toString() + '"');
+        }
+        QVERIFY2(started, qPrintable(log.text()));
     }
 
     void reportsARefusedTunnel_data()
@@ -435,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(!QSignalSpy(&rig.client, &BackendClient::bytesWritten).wait(150));
     }
 
-    void retriesNoSoonerThanEvery50Ms()
+    void retriesEvery50Ms()
     {
         Rig rig(Rig::Plain);
         const LogCapture log;
@@ -453,7 +462,9 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(failedAfterNs > 0, 5000);
         QCOMPARE(rig.writes, QList<bool>{false});
-        QVERIFY2(failedAfterNs >= 500'000'000, qPrintable(QString::number(failedAfterNs)));
+        // Ten retries, no sooner and not much later.
+        QVERIFY2(failedAfterNs >= 500'000'000 && failedAfterNs < 800'000'000,
+                 qPrintable(QString::number(failedAfterNs)));
     }
 
     void stopsRetryingWhenTheBackendCloses()
