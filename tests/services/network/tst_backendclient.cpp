@@ -1,9 +1,9 @@
 #include "support/onlinerig.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QSslSocket>
-#include <QDeadlineTimer>
 #include <QThread>
 
 using namespace test;
@@ -191,7 +191,8 @@ private Q_SLOTS:
         QVERIFY(log.containsLine(QtWarningMsg, signature + "CA Certificates are not avialable"));
         // The time of day is printed to the second.
         bool started = false;
-        for (QDateTime at = before.addMSecs(-before.time().msec()); at <= after; at = at.addSecs(1)) {
+        for (QDateTime at = before.addMSecs(-before.time().msec()); at <= after;
+             at = at.addSecs(1)) {
             started = started
                       || log.containsLine(QtDebugMsg, signature + "Starting SSL handshake at \""
                                                           + at.toString() + '"');

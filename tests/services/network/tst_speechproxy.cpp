@@ -121,10 +121,10 @@ private Q_SLOTS:
                               "Cookie: id=secret\r\nContent-Length: 2\r\n\r\nhi");
 
         QCOMPARE(recogniser.reply(), refusal.bytes);
-        QVERIFY(log.containsLine(QtDebugMsg, "void SpeechProxyPrivate::_q_forwardDataOffboard() "
-                                             "Sending first packet ( "
-                                                 + QString::number(rig.backend.receivedBytes().size())
-                                                 + " bytes )"));
+        QVERIFY(log.containsLine(
+            QtDebugMsg, "void SpeechProxyPrivate::_q_forwardDataOffboard() "
+                        "Sending first packet ( "
+                            + QString::number(rig.backend.receivedBytes().size()) + " bytes )"));
         QCOMPARE(rig.backend.receivedBytes(),
                  "POST /main/speech HTTP/1.1\r\nContent-Length: 2\r\nCookie: id=secret\r\n"
                  "HU-Version: HU-1.2\r\nHost: speech.example.com:"

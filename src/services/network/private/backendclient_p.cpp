@@ -113,7 +113,8 @@ void BackendClientPrivate::replaceSocket()
     wire(SIGNAL(encrypted()), SLOT(processEncrypted()));
     // Errors can only be ignored from inside the handshake.
     QObject::connect(socket.get(), SIGNAL(sslErrors(QList<QSslError>)), q,
-                                    SLOT(processSslErrors(QList<QSslError>)), Qt::DirectConnection);
+                                          SLOT(processSslErrors(QList<QSslError>)),
+                                               Qt::DirectConnection);
 }
 
 // The backend ends TLS before it closes the connection, and a proxy passes that close on late or
