@@ -100,7 +100,7 @@ Result growth()
 
     // Loopback would merge the pieces however they were sent. A socket that can hold only one
     // hands them over singly, as long as there is no TLS with its records of 16 KiB.
-    ours.connection().findChild<QSslSocket *>()->setReadBufferSize(PieceSize);
+    ours.connection().socket()->setReadBufferSize(PieceSize);
     int arrivals = 0;
     QObject::connect(&ours.connection(), &BackendClient::dataAvailable, &ours, [&] { ++arrivals; });
     const auto fetch = [&](const Resource &resource, int times) {

@@ -113,6 +113,11 @@ QAbstractSocket::SocketState BackendClient::state() const
     return d->state();
 }
 
+QSslSocket *BackendClient::socket() const
+{
+    return d->socket.get();
+}
+
 QByteArray BackendClient::read()
 {
     return d->read();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class BackendClientPrivate;
+class QSslSocket;
 
 /// One connection to an endpoint of the online backend, always through the vehicle's proxy.
 ///
@@ -71,6 +72,11 @@ public:
     /// the backend has closed the connection, even while the proxy still holds the tunnel open;
     /// connecting again then drops it.
     QAbstractSocket::SocketState state() const;
+    /// The current connection's socket, for what this interface leaves out, such as the local
+    /// address or the peer's certificate. Null before the first connectToBackend(); every new
+    /// connection replaces it. The client owns it, and what is written to it directly has no
+    /// retries and no answer from bytesWritten().
+    QSslSocket *socket() const;
 
     /// Everything that has arrived.
     QByteArray read();

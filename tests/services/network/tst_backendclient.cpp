@@ -1,5 +1,6 @@
 #include "support/onlinerig.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QSslSocket>
@@ -40,8 +41,7 @@ struct Rig : OnlineRig
     /// A socket that is not open for writing takes nothing, like one whose buffers are full.
     void setWritable(bool writable)
     {
-        client.findChild<QSslSocket *>()->QIODevice::open(writable ? QIODevice::ReadWrite
-                                                                   : QIODevice::ReadOnly);
+        client.socket()->QIODevice::open(writable ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     }
 
     QList<bool> writes;
@@ -182,12 +182,22 @@ private Q_SLOTS:
         rig.client.setCaCertificates({});
         const LogCapture log;
 
+        const QDateTime before = QDateTime::currentDateTimeUtc();
         QVERIFY(!rig.connect());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY(
             rig.errors.contains({QVariant::fromValue(QAbstractSocket::SslHandshakeFailedError)}));
-        QVERIFY(log.containsLine(QtWarningMsg,
-                                 "void BackendClientPrivate::processSslTunnelRequestResponse() "
-                                 "CA Certificates are not avialable"));
+        const QString signature = "void BackendClientPrivate::processSslTunnelRequestResponse() ";
+        QVERIFY(log.containsLine(QtWarningMsg, signature + "CA Certificates are not avialable"));
+        // The time of day is printed to the second.
+        bool started = false;
+        for (QDateTime at = before.addMSecs(-before.time().msec()); at <= after;
+             at = at.addSecs(1)) {
+            started = started
+                      || log.containsLine(QtDebugMsg, signature + "Starting SSL handshake at \""
+                                                          + at.toString() + '"');
+        }
+        QVERIFY2(started, qPrintable(log.text()));
     }
 
     void reportsARefusedTunnel_data()
@@ -288,6 +298,22 @@ private Q_SLOTS:
         rig.client.setProxyAddress("127.0.0.1", rig.backend.port());
         QVERIFY(rig.client.reconnectIfNeeded());
         QCOMPARE(rig.connections.count(), 1);
+    }
+
+    void leavesNoSocketBehind()
+    {
+        const LogCapture log;
+        auto client = std::make_unique<BackendClient>();
+        QCOMPARE(client->socket(), nullptr);
+        client->connectToBackend();
+        const QPointer<QSslSocket> replaced = client->socket();
+        client->connectToBackend();
+        const QPointer<QSslSocket> current = client->socket();
+        QVERIFY(replaced && current && replaced != current);
+
+        // Without a turn of the event loop, as when the library is unloaded.
+        client.reset();
+        QVERIFY(!replaced && !current);
     }
 
     void reconnectsAtOnceFromTheSamePort_data() { addSecurityRows(); }
@@ -419,7 +445,7 @@ private Q_SLOTS:
         QVERIFY(!QSignalSpy(&rig.client, &BackendClient::bytesWritten).wait(150));
     }
 
-    void retriesNoSoonerThanEvery50Ms()
+    void retriesEvery50Ms()
     {
         Rig rig(Rig::Plain);
         const LogCapture log;
@@ -437,7 +463,38 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(failedAfterNs > 0, 5000);
         QCOMPARE(rig.writes, QList<bool>{false});
-        QVERIFY2(failedAfterNs >= 500'000'000, qPrintable(QString::number(failedAfterNs)));
+        // Ten retries, no sooner and not much later.
+        QVERIFY2(failedAfterNs >= 500'000'000 && failedAfterNs < 800'000'000,
+                 qPrintable(QString::number(failedAfterNs)));
+    }
+
+    void stopsRetryingWhenTheBackendCloses()
+    {
+        Rig rig;
+        const LogCapture log;
+        rig.proxy.setHoldingTunnels(true);
+        QVERIFY(rig.connect());
+        rig.client.write(Get);
+        QVERIFY(rig.client.waitForReadyRead(Patience));
+        rig.client.read();
+        rig.setWritable(false);
+
+        rig.client.write("lost");
+        rig.backend.closeConnections();
+        // These waits run no timer: the close is in before the first retry.
+        const QDeadlineTimer deadline(5000);
+        while (rig.errors.isEmpty() && !deadline.hasExpired())
+            rig.client.waitForReadyRead(10);
+        QCOMPARE(rig.client.state(), QAbstractSocket::ClosingState);
+        QCOMPARE(rig.writes, QList<bool>{true});
+
+        QTRY_COMPARE_WITH_TIMEOUT(rig.writes.size(), 2, 5000);
+        const QString logged = log.text();
+        QTest::qWait(300);
+        QCOMPARE(rig.writes, (QList<bool>{true, false}));
+        QCOMPARE(log.text().mid(logged.size()), QString());
+        QVERIFY(log.containsLine(QtWarningMsg, "void BackendClientPrivate::_q_retryWrite() "
+                                               "Failed to write to the socket."));
     }
 
     void reportsAWriteWhoseConnectionIsLostOnce()
@@ -449,7 +506,7 @@ private Q_SLOTS:
         QSignalSpy answers(&rig.client, &BackendClient::bytesWritten);
 
         rig.client.write("lost");
-        rig.client.findChild<QSslSocket *>()->abort();
+        rig.client.socket()->abort();
 
         QVERIFY(answers.wait());
         QVERIFY(!answers.wait(150));

@@ -62,9 +62,10 @@ struct Recogniser : QTcpSocket
     }
 
     /// Everything that arrives until the proxy ends the connection.
-    QByteArray reply()
+    QByteArray reply(int patience = Patience)
     {
-        return eventually([&] { return state() == UnconnectedState; }) ? readAll() : "time-out";
+        return QTest::qWaitFor([&] { return state() == UnconnectedState; }, patience) ? readAll()
+                                                                                      : "time-out";
     }
 };
 
@@ -120,6 +121,10 @@ private Q_SLOTS:
                               "Cookie: id=secret\r\nContent-Length: 2\r\n\r\nhi");
 
         QCOMPARE(recogniser.reply(), refusal.bytes);
+        QVERIFY(log.containsLine(
+            QtDebugMsg, "void SpeechProxyPrivate::_q_forwardDataOffboard() "
+                        "Sending first packet ( "
+                            + QString::number(rig.backend.receivedBytes().size()) + " bytes )"));
         QCOMPARE(rig.backend.receivedBytes(),
                  "POST /main/speech HTTP/1.1\r\nContent-Length: 2\r\nCookie: id=secret\r\n"
                  "HU-Version: HU-1.2\r\nHost: speech.example.com:"
@@ -218,6 +223,31 @@ private Q_SLOTS:
         QCOMPARE(first.reply(), cause == "early reply" ? early.bytes : QByteArray());
         QCOMPARE(rig.backend.requests().size(), 1);
         QCOMPARE(rig.backend.requests().first().connection, 2);
+    }
+
+    void servesTheNextRecogniserOnceTheBackendHasClosed_data()
+    {
+        QTest::addColumn<bool>("proxyHoldsTunnel");
+        QTest::newRow("proxy closes too") << false;
+        QTest::newRow("proxy holds the tunnel") << true;
+    }
+
+    void servesTheNextRecogniserOnceTheBackendHasClosed()
+    {
+        QFETCH(bool, proxyHoldsTunnel);
+        Rig rig;
+        const LogCapture log;
+        rig.proxy.setHoldingTunnels(proxyHoldsTunnel);
+        QVERIFY(Recogniser(rig, Get).reply().startsWith("HTTP/1.1 200 OK"));
+        const BackendClient *backend =
+            rig.services->createConnection(OffboardServices::SpeechRecognition);
+
+        rig.backend.closeConnections();
+        QVERIFY(eventually([&] { return backend->state() != QAbstractSocket::ConnectedState; }));
+        const QByteArray reply = Recogniser(rig, Get).reply(5000);
+        QVERIFY2(reply.startsWith("HTTP/1.1 200 OK"), reply.constData());
+        QCOMPARE(rig.backend.requests().last().connection, 2);
+        QVERIFY(!log.contains(QtWarningMsg, "Destroying socket in ClosingState!"));
     }
 
     void passesAnInterimReplyOn()

@@ -54,7 +54,6 @@ BackendClientPrivate::~BackendClientPrivate()
         return;
     socket->disconnect(q);
     socket->abort();
-    delete socket;
 }
 
 void BackendClientPrivate::connectToBackend()
@@ -75,7 +74,7 @@ void BackendClientPrivate::connectToBackend()
 
     sslState = NoTunnel;
     kivDebug() << "Connecting to" << proxyAddress << proxyPort;
-    TcpSocket *const current = socket;
+    TcpSocket *const current = socket.get();
     if (!current->bind(QHostAddress::Any, outgoingPort, QAbstractSocket::ReuseAddressHint)) {
         kivWarning() << "Unable to bind to the port:" << outgoingPort;
         return;
@@ -86,18 +85,21 @@ void BackendClientPrivate::connectToBackend()
 
 void BackendClientPrivate::replaceSocket()
 {
-    if (socket) {
-        socket->disconnect(q);
+    if (TcpSocket *const old = socket.release()) {
+        old->disconnect(q);
         // While it is closing it holds the address pair that the new socket needs.
-        if (socket->state() == QAbstractSocket::ClosingState)
-            socket->abort();
-        socket->deleteLater();
+        if (old->state() == QAbstractSocket::ClosingState)
+            old->abort();
+        // It may be in the middle of emitting. Until the event loop deletes it, the client holds
+        // it, so that it cannot outlive the client, nor the library when that is unloaded.
+        old->setParent(q);
+        old->deleteLater();
     }
 
-    socket = new TcpSocket(q);
+    socket = std::make_unique<TcpSocket>();
     closedByPeer = false;
     const auto wire = [this](const char *signal, const char *member) {
-        QObject::connect(socket, signal, q, member);
+        QObject::connect(socket.get(), signal, q, member);
     };
     wire(SIGNAL(disconnected()), SIGNAL(disconnected()));
     wire(SIGNAL(readyRead()), SLOT(signalAvailableData()));
@@ -110,8 +112,9 @@ void BackendClientPrivate::replaceSocket()
                 SLOT(processSocketStateChange(QAbstractSocket::SocketState)));
     wire(SIGNAL(encrypted()), SLOT(processEncrypted()));
     // Errors can only be ignored from inside the handshake.
-    QObject::connect(socket, SIGNAL(sslErrors(QList<QSslError>)), q,
-                                    SLOT(processSslErrors(QList<QSslError>)), Qt::DirectConnection);
+    QObject::connect(socket.get(), SIGNAL(sslErrors(QList<QSslError>)), q,
+                                          SLOT(processSslErrors(QList<QSslError>)),
+                                               Qt::DirectConnection);
 }
 
 // The backend ends TLS before it closes the connection, and a proxy passes that close on late or
@@ -130,7 +133,7 @@ bool BackendClientPrivate::reconnectIfNeeded()
         return false;
     dropConnectionClosedByPeer();
     if (state() == QAbstractSocket::ClosingState
-        && !waitForDisconnected(socket, DisconnectTimeoutMs, Q_FUNC_INFO)) {
+        && !waitForDisconnected(socket.get(), DisconnectTimeoutMs, Q_FUNC_INFO)) {
         return false;
     }
 
@@ -167,8 +170,8 @@ bool BackendClientPrivate::waitForSslUpgrade(const QDeadlineTimer &deadline, con
 {
     QElapsedTimer waited;
     waited.start();
-    TcpSocket *const current = socket;
-    const auto isAt = [&](SslState step) { return current == socket && sslState == step; };
+    TcpSocket *const current = socket.get();
+    const auto isAt = [&](SslState step) { return current == socket.get() && sslState == step; };
     const auto giveUp = [&](const char *reason) {
         kivWarningIn(signature) << reason;
         current->abort();
@@ -267,7 +270,9 @@ void BackendClientPrivate::write(const QByteArray &data)
 
 void BackendClientPrivate::_q_retryWrite()
 {
-    if (!socket || !socket->isValid() || socket->state() != QAbstractSocket::ConnectedState) {
+    // The test of write() itself: a connection that the backend has closed would refuse the
+    // retry without ending it.
+    if (!isConnectionValid()) {
         kivWarning() << "Failed to write to the socket.";
         finishWrite(false);
         return;
@@ -305,7 +310,7 @@ void BackendClientPrivate::abort()
 void BackendClientPrivate::disconnectFromBackend()
 {
     stopRetrying();
-    TcpSocket *const current = socket;
+    TcpSocket *const current = socket.get();
     if (!current)
         return;
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/io/tcpsocket.h"
 #include "services/network/backendclient.h"
 
+#include <memory>
+
 class QDeadlineTimer;
-class TcpSocket;
 
 /// Any call on the socket may reach a user's slot, and that slot may start a new connection. An
 /// operation of several steps therefore keeps to the socket that it began with; a replaced socket
@@ -46,7 +48,7 @@ public:
     BackendClient::Credentials proxyCredentials;
     QString endpointAddress;
     quint16 endpointPort = 0;
-    TcpSocket *socket = nullptr;
+    std::unique_ptr<TcpSocket> socket; ///< Without a parent; see replaceSocket().
     QByteArray pendingData;
     int retriesLeft = WriteRetries;
     int retryTimerId = NoTimer;

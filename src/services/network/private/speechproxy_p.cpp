@@ -172,6 +172,10 @@ void SpeechProxyPrivate::_q_acceptPendingConnection()
     if (!recogniser)
         return;
 
+    // A backend connection that is closing, or that the backend has closed while the proxy holds
+    // it open, would end with the new recogniser on it. So it ends before, and a fresh one serves.
+    if (link.client() && link.client()->state() == QAbstractSocket::ClosingState)
+        link.client()->abort();
     if (client || awaitingReply())
         dropExchange();
     client = recogniser;
@@ -185,7 +189,10 @@ void SpeechProxyPrivate::_q_acceptPendingConnection()
     wire(SIGNAL(errorOccurred(QAbstractSocket::SocketError)),
                 SLOT(_q_socketError(QAbstractSocket::SocketError)));
 
-    connectToBackend();
+    if (!link.client())
+        kivWarning() << "HttpBackendClient not initialized.";
+    else if (link.client()->state() == QAbstractSocket::UnconnectedState)
+        link.client()->connectToBackend();
     if (client && client->bytesAvailable() > 0)
         _q_forwardDataOffboard();
 }
