@@ -80,6 +80,7 @@ private Q_SLOTS:
         QCOMPARE(signalsFor("01000000" + abc + "01000000 0C000000 00000000"), 1);
         QCOMPARE(signalsFor("01000000" + abc + "01000000 0C000000 01000000"), 1);
         QCOMPARE(signalsFor("01000000" + abc + "03000000 0C000000 01000000"), 2);
+        QCOMPARE(signalsFor("01000000" + abc + "04000000 0C000000 01000000"), 1);
         QCOMPARE(signalsFor("02000000" + abc + "01000000 0C000000 01000000" + def
                             + "02000000 0D000000 00000000"),
                  1);

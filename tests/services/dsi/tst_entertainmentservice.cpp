@@ -309,7 +309,7 @@ private Q_SLOTS:
         const QString load =
             "virtual void EntertainmentDsiServicePrivate::_q_loadDeviceData(const QByteArray&) ";
         const QString names = "static void EntertainmentDsiServicePrivate::loadStringsFromFile("
-                              "const QByteArray&, const QByteArray&, PackedStringList&) ";
+                              "const QByteArray&, const QByteArray&, QList<QByteArray>&) ";
         const QString device = "DsiSpeechInfoClient::DeviceInfo { uniqueId: \"ABC\", status: %1, "
                                "mostInstanceId: 12, type: 0 }";
         const QString invalid = R"(Invalid file format: "/dev/shmem/ABC.%1")";
@@ -326,8 +326,8 @@ private Q_SLOTS:
             check + "Device disconnected while waiting for file: " + device.arg(4),
             "gone while waiting");
         row("provided", QtDebugMsg,
-            "void EntertainmentDsiServicePrivate::checkProvidedFile(const QByteArray&, const "
-            R"(QByteArray&, DsiSpeechInfoClient::FileStatus, uint) "ABC" 0)");
+            "void EntertainmentDsiServicePrivate::checkProvidedFile(QByteArray, QByteArray, "
+            R"(DsiSpeechInfoClient::FileStatus, quint32) "ABC" 0)");
         row("asked", QtDebugMsg,
             "virtual bool EntertainmentDsiServicePrivate::isAnyDeviceInInitialization() const "
             R"(false QSet("ABC"))");

@@ -2,6 +2,10 @@
 #include "services/most/streamables/auxinstreams.h"
 #include "support/kivtest.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace test;
 
 namespace {
@@ -24,6 +28,36 @@ QByteArray encoded(const T &value)
     stream << QVariant::fromValue(value);
     return stream.data();
 }
+
+/// Ends the program if it lives longer than two seconds: a reader or writer that goes round for
+/// ever would otherwise hold the test until ctest's limit.
+class Deadline
+{
+public:
+    Deadline()
+        : m_watchdog([this] {
+            std::unique_lock lock(m_mutex);
+            if (!m_over.wait_for(lock, std::chrono::seconds(2), [this] { return m_done; }))
+                qFatal("Reading or writing a page did not end");
+        })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_over.notify_one();
+        m_watchdog.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_done = false;
+    std::thread m_watchdog;
+};
 
 QByteArray idOf(const QVariant &value)
 {
@@ -57,9 +91,9 @@ private Q_SLOTS:
         const LogCapture log;
         auto page = decoded<AuxInController::AudioMetaData>("01 83  01 0A 02 'A' 00  00 02 'B' 00");
 
-        QCOMPARE(log.lines(QtCriticalMsg),
-                 QStringList("MostDataStream& operator>>(MostDataStream&, "
-                             "AuxInController::AudioMetaData&) No function for reading field: 7"));
+        const QString line = "MostDataStream& operator>>(MostDataStream&, "
+                             "AuxInController::AudioMetaData&) No function for reading field: 7";
+        QCOMPARE(log.lines(QtCriticalMsg), QStringList({line, line}));
         QCOMPARE(page.values.size(), 2);
         QCOMPARE(page.values[Field(1)], QVariantList({"A", "B"}));
 
@@ -67,21 +101,23 @@ private Q_SLOTS:
         QCOMPARE(encoded(page), bytes("01 83  01 0A 02 'A' 00  00"));
     }
 
-    void triesUnknownFieldsInTheFirstRowOnly()
+    void reportsUnknownFieldsInEveryRow()
     {
         const LogCapture log;
         const auto page = decoded<AuxInController::AudioMetaData>("05 FF00000001"
                                                                   + QByteArray("00").repeated(100));
         QCOMPARE(page.values[Field(0)].size(), 100);
-        QCOMPARE(log.count(QtCriticalMsg), 8);
+        QCOMPARE(log.count(QtCriticalMsg, "No function for reading field:"), 8 * 100);
     }
 
     void endsOnRowsWithoutBytes()
     {
-        const LogCapture quiet;
         for (const QByteArray mask : {"00", "01 00", "01 80"}) {
+            const Deadline deadline;
+            const LogCapture log;
             auto page = decoded<AuxInController::AudioMetaData>(mask + "AA BB");
             QVERIFY(page.values.isEmpty());
+            QCOMPARE(log.count(QtCriticalMsg), mask == "01 80" ? 1 : 0);
             page.values.insert(Field(1), {"not in the mask"});
             QCOMPARE(encoded(page), bytes(mask));
         }

@@ -16,6 +16,17 @@ constexpr char SharedFolder[] = "/dev/shmem/";
 constexpr quint32 FileMagic = 0x0000CACA;
 constexpr quint32 IdsPerInstance = 1000000;
 
+// Users know the names as read into a list of byte strings; that the list is packed stays inside.
+#ifdef __clang__
+constexpr char LoadStringsSignature[] =
+    "static void EntertainmentDsiServicePrivate::loadStringsFromFile("
+    "const QByteArray &, const QByteArray &, QList<QByteArray> &)";
+#else
+constexpr char LoadStringsSignature[] =
+    "static void EntertainmentDsiServicePrivate::loadStringsFromFile("
+    "const QByteArray&, const QByteArray&, QList<QByteArray>&)";
+#endif
+
 constexpr struct
 {
     AuxInController::Instance first;
@@ -215,8 +226,9 @@ bool EntertainmentDsiServicePrivate::isAnyDeviceInInitialization() const
     return m_initializing || !m_pendingFiles.isEmpty();
 }
 
-void EntertainmentDsiServicePrivate::checkProvidedFile(const QByteArray &uuid, const QByteArray &,
-                                                       DsiSpeechInfoClient::FileStatus, uint count)
+void EntertainmentDsiServicePrivate::checkProvidedFile(QByteArray uuid, QByteArray,
+                                                       DsiSpeechInfoClient::FileStatus,
+                                                       quint32 count)
 {
     kivDebug() << uuid << count;
     const QPointer<QObject> alive(this);
@@ -269,7 +281,7 @@ void EntertainmentDsiServicePrivate::loadStringsFromFile(const QByteArray &uuid,
                                                          PackedStringList &out)
 {
     out.clear();
-    consumeFile(uuid, name, Q_FUNC_INFO, [&out](SharedFileReader &file) {
+    consumeFile(uuid, name, LoadStringsSignature, [&out](SharedFileReader &file) {
         while (!file.atEnd())
             readEntry(file, out);
     });

@@ -31,8 +31,9 @@ public:
     bool isAnyDeviceInInitialization() const override;
 
 private Q_SLOTS:
-    void checkProvidedFile(const QByteArray &uuid, const QByteArray &filename,
-                           DsiSpeechInfoClient::FileStatus status, uint count);
+    // Taken by value and as quint32: the lines it logs carry this signature.
+    void checkProvidedFile(QByteArray uuid, QByteArray filename,
+                           DsiSpeechInfoClient::FileStatus status, quint32 count);
 
 private:
     using DeviceInfo = DsiSpeechInfoClient::DeviceInfo;

@@ -140,23 +140,26 @@ MostDataStream &operator>>(MostDataStream &stream, AuxInController::AudioMetaDat
     page.values.clear();
     stream >> page.fields;
 
-    // A field that cannot be read takes no bytes. It is tried in the first row only: a mask has
-    // room for two thousand of them, and a page for tens of thousands of rows.
-    QVector<FilterField> fields = fieldsOf(page.fields);
-    while (!stream.atEnd() && !fields.isEmpty()) {
-        for (const FilterField field : std::exchange(fields, {})) {
+    // A field that cannot be read takes no bytes, and is reported in every row. A row that takes
+    // none would be read the same way for ever: it ends the page.
+    const QVector<FilterField> fields = fieldsOf(page.fields);
+    for (int left = stream.bytesLeft(); left > 0; left = stream.bytesLeft()) {
+        QVector<FilterField> read;
+        for (const FilterField field : fields) {
             if (const QVariant value = readValue(stream, field, Q_FUNC_INFO); value.isValid()) {
                 page.values[field].append(value);
-                fields.append(field);
+                read.append(field);
             }
         }
         // A row that the payload cuts is no row: its values would pair with the wrong ones.
         if (stream.status() == MostDataStream::ReadPastEnd) {
-            for (const FilterField field : qAsConst(fields))
+            for (const FilterField field : qAsConst(read))
                 page.values[field].removeLast();
             stream.resetStatus();
             stream.setStatus(MostDataStream::CutRecordDropped);
         }
+        if (stream.bytesLeft() == left)
+            break;
     }
     return stream;
 }

@@ -7,8 +7,10 @@
 #include "platform/records/navigationcontext.h"
 #include "services/export.h"
 
-// The navigation records on the bus. Reading never fails: a payload that is cut short gives what
-// was there.
+// The navigation records on the bus. A record that the payload cuts short, inside its fields or
+// behind a count that promises more than is left, is marked as cut: it holds what was there, the
+// stream's status is ReadPastEnd, and a message that carries it is dropped. A whole payload of
+// records leaves out a cut last one and says so with CutRecordDropped.
 
 /// A descriptor of an unknown data type is its two header fields, and is logged. A number whose
 /// text does not parse is written as 0.
