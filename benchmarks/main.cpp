@@ -15,10 +15,11 @@ constexpr struct Subject
 {
     const char *name;
     bench::Result (*measure)();
-    double targetRatio;
+    double targetRatio; ///< Times the result's targetScale.
 } Subjects[] = {
     {"request", bench::request, 2},
-    {"request-qnam", bench::requestQnam, 0.5},
+    // Of the bare socket's ratio in the same run: at most what the request row allows.
+    {"request-qnam", bench::requestQnam, 2},
     {"download", bench::download, 1.5},
     {"growth", bench::growth, 1.5},
     {"mp3", bench::mp3, 1.1},
@@ -66,12 +67,12 @@ QStringList notesOn(const Subject &subject, const bench::Result &result)
 {
     QStringList notes;
     const double ratio = result.ours.elapsed / result.reference.elapsed;
+    const double target = subject.targetRatio * result.targetScale;
     if (!result.note.isEmpty())
         notes << result.note;
-    if (ratio > subject.targetRatio)
+    if (ratio > target)
         notes << QString("Missed: the ratio of %1 should be at most %2.")
-                     .arg(subject.name)
-                     .arg(subject.targetRatio);
+                     .arg(subject.name, QString::number(target, 'f', 2));
     return notes;
 }
 

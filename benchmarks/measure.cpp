@@ -40,16 +40,24 @@ Side inBursts(int length, const Side &side)
 
 Result compare(int rounds, const Side &ours, const Side &reference)
 {
-    ours();
-    reference();
+    const std::vector<Cost> medians = compare(rounds, {ours, reference});
+    return {medians[0], medians[1]};
+}
 
-    std::vector<Cost> ourCosts;
-    std::vector<Cost> referenceCosts;
+std::vector<Cost> compare(int rounds, const std::vector<Side> &sides)
+{
+    for (const Side &side : sides)
+        side();
+
+    std::vector<std::vector<Cost>> costs(sides.size());
     for (int round = 0; round < rounds; ++round) {
-        ourCosts.push_back(ours());
-        referenceCosts.push_back(reference());
+        for (size_t side = 0; side < sides.size(); ++side)
+            costs[side].push_back(sides[side]());
     }
-    return {median(ourCosts), median(referenceCosts)};
+    std::vector<Cost> medians;
+    for (const std::vector<Cost> &sideCosts : costs)
+        medians.push_back(median(sideCosts));
+    return medians;
 }
 
 void require(bool condition, const char *expectation)

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -17,6 +18,9 @@ struct Result
     Cost ours;
     Cost reference;
     QString note = {}; ///< Printed below the table.
+    /// Multiplies the target ratio: by what a third side has reached in the same run, where the
+    /// target is held to that side.
+    double targetScale = 1;
 };
 
 /// Does the work once inside timed(), and prepares and verifies it outside.
@@ -31,6 +35,8 @@ Side inBursts(int length, const Side &side);
 /// The medians of an odd number of \a rounds, after one to warm up. The sides take turns, so that
 /// neither has a quiet moment to itself.
 Result compare(int rounds, const Side &ours, const Side &reference);
+/// The same for any number of \a sides; their medians, in their order.
+std::vector<Cost> compare(int rounds, const std::vector<Side> &sides);
 
 /// Ends the program unless the \a condition holds: a broken run must not look fast.
 void require(bool condition, const char *expectation);

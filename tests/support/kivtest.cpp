@@ -1,10 +1,13 @@
 #include "support/kivtest.h"
 
 #include "platform/dsi/dsiservicemanager.h"
+#include "support/failurewatch.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QThread>
+
+#include <vector>
 
 namespace test {
 
@@ -67,7 +70,14 @@ void waitForClockPhase(int period, int from, int to)
 int run(QObject *testCase, int argc, char **argv)
 {
     QLoggingCategory::setFilterRules("default.debug=true");
-    QTest::qInit(testCase, argc, argv);
+    QByteArrayList arguments(argv, argv + argc);
+    FailureWatch failureWatch(arguments);
+    std::vector<char *> words;
+    for (QByteArray &argument : arguments)
+        words.push_back(argument.data());
+    words.push_back(nullptr);
+    QTest::qInit(testCase, int(arguments.size()), words.data());
+    failureWatch.loggersOpened();
     LogCapture::install();
     const int failures = QTest::qRun();
     QTest::qCleanup();
