@@ -1,6 +1,7 @@
 #include "platform/io/fileroot.h"
 #include "services/audio/audiocodec.h"
 #include "simulator/audio/tone.h"
+#include "support/deadline.h"
 #include "support/fifo.h"
 #include "support/fulldisk.h"
 #include "support/kivtest.h"

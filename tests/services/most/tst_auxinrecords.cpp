@@ -1,10 +1,7 @@
 #include "platform/most/mostbytestream.h"
 #include "services/most/streamables/auxinstreams.h"
+#include "support/deadline.h"
 #include "support/kivtest.h"
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 using namespace test;
 
@@ -28,36 +25,6 @@ QByteArray encoded(const T &value)
     stream << QVariant::fromValue(value);
     return stream.data();
 }
-
-/// Ends the program if it lives longer than two seconds: a reader or writer that goes round for
-/// ever would otherwise hold the test until ctest's limit.
-class Deadline
-{
-public:
-    Deadline()
-        : m_watchdog([this] {
-            std::unique_lock lock(m_mutex);
-            if (!m_over.wait_for(lock, std::chrono::seconds(2), [this] { return m_done; }))
-                qFatal("Reading or writing a page did not end");
-        })
-    {
-    }
-    ~Deadline()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_over.notify_one();
-        m_watchdog.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_over;
-    bool m_done = false;
-    std::thread m_watchdog;
-};
 
 QByteArray idOf(const QVariant &value)
 {
@@ -113,7 +80,8 @@ private Q_SLOTS:
     void endsOnRowsWithoutBytes()
     {
         for (const QByteArray mask : {"00", "01 00", "01 80"}) {
-            const Deadline deadline;
+            // A page that never ends would hold the program until ctest's limit.
+            const Deadline deadline("Reading or writing a page", 2);
             const LogCapture log;
             auto page = decoded<AuxInController::AudioMetaData>(mask + "AA BB");
             QVERIFY(page.values.isEmpty());

@@ -3,6 +3,7 @@
 #include "services/network/hotlinedownloader.h"
 #include "services/network/languagelistdownloader.h"
 #include "services/network/sttaccountinfodownloader.h"
+#include "support/deadline.h"
 #include "support/fifo.h"
 #include "support/fulldisk.h"
 #include "support/onlinerig.h"
@@ -192,9 +193,13 @@ private Q_SLOTS:
         const Fifo fifo(path);
         const LogCapture log;
 
-        HotlineDownloader().initialize();
-        QCOMPARE(LanguageListDownloader().getLanguageList(), QStringList());
-        QCOMPARE(SttAccountInfoDownloader().getLanguageList(), QList<Language>());
+        {
+            // A write through the FIFO would wait for a reader for ever.
+            const Deadline deadline("Reading and writing the downloaders' files");
+            HotlineDownloader().initialize();
+            QCOMPARE(LanguageListDownloader().getLanguageList(), QStringList());
+            QCOMPARE(SttAccountInfoDownloader().getLanguageList(), QList<Language>());
+        }
 
         QVERIFY2(!fifo.heldAReader(), "Waited for a writer of the FIFO");
         QVERIFY2(log.containsLine(QtMsgType(level), line), qPrintable(log.text()));
