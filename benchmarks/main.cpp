@@ -18,8 +18,9 @@ constexpr struct Subject
     double targetRatio; ///< Times the result's targetScale.
 } Subjects[] = {
     {"request", bench::request, 2},
-    // Of the bare socket's ratio in the same run: at most what the request row allows.
-    {"request-qnam", bench::requestQnam, 2},
+    // Of the bare socket's ratio in the same rounds: the proxy's and the server's time, which
+    // both sides carry, keeps even the bare socket far from a fixed ratio on a busy machine.
+    {"request-qnam", bench::requestQnam, 1.25},
     {"download", bench::download, 1.5},
     {"growth", bench::growth, 1.5},
     {"mp3", bench::mp3, 1.1},
