@@ -121,4 +121,13 @@ void putLink(const QString &path, const QString &target)
         qFatal("Cannot link %s to %s", qPrintable(path), qPrintable(target));
 }
 
+void putInstead(const QString &path, const QString &what, Fifo::Use use, std::optional<Fifo> &fifo)
+{
+    QFile::remove(kiv::rootedPath(path));
+    if (what == "FIFO")
+        fifo.emplace(path, use);
+    else
+        putLink(path, what);
+}
+
 } // namespace test

@@ -49,4 +49,8 @@ private:
 /// A symbolic link to \a target at the head unit's fixed \a path.
 void putLink(const QString &path, const QString &target);
 
+/// Puts \a what in place of the file at \a path: for "FIFO" a FIFO of the \a use, held in
+/// \a fifo, else a link to the path \a what.
+void putInstead(const QString &path, const QString &what, Fifo::Use use, std::optional<Fifo> &fifo);
+
 } // namespace test

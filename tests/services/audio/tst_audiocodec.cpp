@@ -173,14 +173,10 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         std::optional<Fifo> fifo;
-        if (!path.isEmpty())
-            QFile::remove(kiv::rootedPath(path));
-        if (what == "FIFO")
-            fifo.emplace(path, path == "/in.mp3" ? Fifo::Input : Fifo::Output);
-        else if (!path.isEmpty())
-            putLink(path, what);
-        else
+        if (path.isEmpty())
             rig.in = what;
+        else
+            putInstead(path, what, path == "/in.mp3" ? Fifo::Input : Fifo::Output, fifo);
 
         bool converted = true;
         {

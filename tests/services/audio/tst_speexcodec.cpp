@@ -203,14 +203,10 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         std::optional<Fifo> fifo;
-        if (!path.isEmpty())
-            QFile::remove(kiv::rootedPath(path));
-        if (what == "FIFO")
-            fifo.emplace(path, path == "/in.pcm" ? Fifo::Input : Fifo::Output);
-        else if (!path.isEmpty())
-            putLink(path, what);
-        else
+        if (path.isEmpty())
             rig.in = what;
+        else
+            putInstead(path, what, path == "/in.pcm" ? Fifo::Input : Fifo::Output, fifo);
 
         bool encoded = true;
         {

@@ -38,6 +38,21 @@ struct Rig : OnlineRig
         return client.waitForConnected(Patience);
     }
 
+    /// Connects through a proxy that holds its tunnels open, as a real one may after the backend
+    /// has closed, and has one exchange: a backend closes an idle connection, and ends TLS only
+    /// once its handshake is over.
+    bool connectForTheBackendToClose()
+    {
+        proxy.setHoldingTunnels(true);
+        if (!connect())
+            return false;
+        client.write(Get);
+        if (!client.waitForReadyRead(Patience))
+            return false;
+        client.read();
+        return true;
+    }
+
     /// A socket that is not open for writing takes nothing, like one whose buffers are full.
     void setWritable(bool writable)
     {
@@ -384,12 +399,7 @@ private Q_SLOTS:
     {
         Rig rig;
         const LogCapture log;
-        rig.proxy.setHoldingTunnels(true);
-        QVERIFY(rig.connect());
-        // A backend closes an idle connection, and ends TLS only once its handshake is over.
-        rig.client.write(Get);
-        QVERIFY(rig.client.waitForReadyRead(Patience));
-        rig.client.read();
+        QVERIFY(rig.connectForTheBackendToClose());
 
         rig.backend.closeConnections();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.errors.isEmpty(), Patience);
@@ -472,11 +482,7 @@ private Q_SLOTS:
     {
         Rig rig;
         const LogCapture log;
-        rig.proxy.setHoldingTunnels(true);
-        QVERIFY(rig.connect());
-        rig.client.write(Get);
-        QVERIFY(rig.client.waitForReadyRead(Patience));
-        rig.client.read();
+        QVERIFY(rig.connectForTheBackendToClose());
         rig.setWritable(false);
 
         rig.client.write("lost");
