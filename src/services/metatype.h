@@ -28,23 +28,31 @@ int registerMetaType(const char *typeName)
 
 } // namespace kiv
 
-#define KIV_DECLARE_METATYPE_IMPL(TYPE, NAME) \
+#define KIV_METATYPE_ID_IMPL(TYPE, NAME) \
+    static int qt_metatype_id() \
+    { \
+        static QBasicAtomicInt metaTypeId = Q_BASIC_ATOMIC_INITIALIZER(0); \
+        if (const int known = metaTypeId.loadAcquire()) \
+            return known; \
+        const int registered = kiv::registerMetaType<TYPE>(NAME); \
+        metaTypeId.storeRelease(registered); \
+        return registered; \
+    }
+
+/// Q_DECLARE_METATYPE() for a type that the library registers. Its QList is registered the same way
+/// when Qt first asks for it. That goes through QMetaTypeId2, because Qt's own QMetaTypeId of a
+/// QList marks the list as declared, which Qt never forgets, and because a host may still write
+/// Q_DECLARE_METATYPE() for the QList, as it could before.
+#define KIV_DECLARE_METATYPE(TYPE) \
     template<> \
     struct QMetaTypeId<TYPE> \
     { \
         enum { Defined = 1 }; \
-        static int qt_metatype_id() \
-        { \
-            static QBasicAtomicInt metaTypeId = Q_BASIC_ATOMIC_INITIALIZER(0); \
-            if (const int known = metaTypeId.loadAcquire()) \
-                return known; \
-            const int registered = kiv::registerMetaType<TYPE>(NAME); \
-            metaTypeId.storeRelease(registered); \
-            return registered; \
-        } \
+        KIV_METATYPE_ID_IMPL(TYPE, #TYPE) \
+    }; \
+    template<> \
+    struct QMetaTypeId2<QList<TYPE>> \
+    { \
+        enum { Defined = 1, IsBuiltIn = false }; \
+        KIV_METATYPE_ID_IMPL(QList<TYPE>, "QList<" #TYPE ">") \
     };
-
-/// Q_DECLARE_METATYPE() for a type that the library registers, and for its QList.
-#define KIV_DECLARE_METATYPE(TYPE) \
-    KIV_DECLARE_METATYPE_IMPL(TYPE, #TYPE) \
-    KIV_DECLARE_METATYPE_IMPL(QList<TYPE>, "QList<" #TYPE ">")

@@ -1,5 +1,7 @@
 // A program that knows the library only as it is installed.
 
+#include "declaredlist.h"
+
 #include <platform/most/mostservicemanager.h>
 #include <services/most/telephonecontroller.h>
 #include <services/servicefactory.h>
@@ -21,5 +23,9 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     const SignalQuality quality = ServiceFactory::instanceOf<TelephoneService>()->signalQuality();
-    return quality.strength() == SignalQuality::ThreeBars ? EXIT_SUCCESS : EXIT_FAILURE;
+    const QByteArray listName = QMetaType::typeName(grantAccessStatusListType());
+    return quality.strength() == SignalQuality::ThreeBars
+                   && listName == "QList<DataComIpController::GrantAccessStatus>"
+               ? EXIT_SUCCESS
+               : EXIT_FAILURE;
 }

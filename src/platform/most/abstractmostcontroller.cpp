@@ -23,7 +23,8 @@ AbstractMostController::AbstractMostController(quint8 fblockId, quint8 instanceI
 
 AbstractMostController::~AbstractMostController()
 {
-    MostServiceManager::instance()->forget(this);
+    if (MostServiceManager *manager = MostServiceManager::instance())
+        manager->forget(this);
 }
 
 void AbstractMostController::setNotificationEnabled(quint16 functionId, bool enabled)

@@ -90,31 +90,60 @@ std::pair<int, Operators> builtIn(Operators operators = {MostDataStreamHelper<T>
 }
 
 QBasicMutex operatorsMutex;
+bool operatorsDestroyed = false;
 
-QHash<int, Operators> &operatorTable()
+class OperatorTable : public QHash<int, Operators>
 {
-    // Never destroyed: a controller may still send while the process exits.
-    static auto *const table = new QHash<int, Operators>{
-        builtIn<quint8>(),
-        builtIn<quint16>(),
-        builtIn<quint32>(),
-        builtIn<quint64>(),
-        builtIn<QString>(),
-        builtIn<MostShortByteStream>(),
-        builtIn<bool>({readBool, writeBool, false}),
-        builtIn<SenderHandle>({readHandle, writeHandle, false}),
-        builtIn<QByteArray>({readRest, writeRest, true}),
-    };
-    return *table;
+public:
+    OperatorTable()
+        : QHash{
+            builtIn<quint8>(),
+            builtIn<quint16>(),
+            builtIn<quint32>(),
+            builtIn<quint64>(),
+            builtIn<QString>(),
+            builtIn<MostShortByteStream>(),
+            builtIn<bool>({readBool, writeBool, false}),
+            builtIn<SenderHandle>({readHandle, writeHandle, false}),
+            builtIn<QByteArray>({readRest, writeRest, true}),
+        }
+    {
+    }
+
+    ~OperatorTable()
+    {
+        const QMutexLocker locker(&operatorsMutex);
+        operatorsDestroyed = true;
+    }
+};
+
+/// Null once the platform is being unloaded. Call it with operatorsMutex held.
+QHash<int, Operators> *operatorTable()
+{
+    if (operatorsDestroyed)
+        return nullptr;
+    static OperatorTable table;
+    return &table;
+}
+
+// Made when the platform is loaded, the table is destroyed only when the platform is unloaded,
+// after the libraries that take their operators back then.
+void makeOperatorTable()
+{
+    const QMutexLocker locker(&operatorsMutex);
+    operatorTable();
 }
 
 Operators operatorsOf(int metaTypeId)
 {
     const QMutexLocker locker(&operatorsMutex);
-    return operatorTable().value(metaTypeId);
+    const QHash<int, Operators> *table = operatorTable();
+    return table ? table->value(metaTypeId) : Operators();
 }
 
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(makeOperatorTable)
 
 MostDataStream::MostDataStream(QByteArray data)
     : m_data(std::move(data))
@@ -259,7 +288,13 @@ void MostDataStream::registerStreamOperators(int metaTypeId, ReadFunction read, 
                                              bool isList)
 {
     const QMutexLocker locker(&operatorsMutex);
-    operatorTable().insert(metaTypeId, {read, write, isList});
+    QHash<int, Operators> *table = operatorTable();
+    if (!table)
+        return;
+    if (read || write)
+        table->insert(metaTypeId, {read, write, isList});
+    else
+        table->remove(metaTypeId);
 }
 
 bool MostDataStream::hasStreamOperators(int metaTypeId)

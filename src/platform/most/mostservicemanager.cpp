@@ -2,6 +2,8 @@
 
 #include "platform/most/abstractmostcontroller.h"
 
+#include <atomic>
+
 namespace {
 
 /// Calls \a operation from the event loop of \a controller, unless that is deleted first.
@@ -12,13 +14,30 @@ void post(AbstractMostController *controller, Operation operation, Arguments... 
     QMetaObject::invokeMethod(controller, call, Qt::QueuedConnection);
 }
 
+std::atomic<bool> managerDestroyed{false};
+
+// Made when the platform is loaded, the manager is destroyed only when the platform is unloaded,
+// after the libraries that use it: the service registry deletes controllers while they go.
+void makeManager()
+{
+    MostServiceManager::instance();
+}
+
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(makeManager)
 
 MostServiceManager *MostServiceManager::instance()
 {
-    // Never destroyed: the service registry deletes controllers while the process exits.
-    static auto *const manager = new MostServiceManager;
-    return manager;
+    if (managerDestroyed)
+        return nullptr;
+    static MostServiceManager manager;
+    return &manager;
+}
+
+MostServiceManager::~MostServiceManager()
+{
+    managerDestroyed = true;
 }
 
 void MostServiceManager::add(AbstractMostController *controller)

@@ -12,7 +12,8 @@ class AbstractMostController;
 class KIV_PLATFORM_EXPORT MostServiceManager
 {
 public:
-    /// Never null, not even while the process exits.
+    /// Null only once the platform is being unloaded, after the libraries and the host that use
+    /// it, or after the process has exited.
     static MostServiceManager *instance();
 
     /// Connects \a controller whenever its block is there. A second add changes nothing.
@@ -40,6 +41,7 @@ private:
     };
 
     MostServiceManager() = default;
+    ~MostServiceManager();
 
     void send(const MostMessage &message);
     void forget(AbstractMostController *controller);
