@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -230,11 +231,14 @@ private Q_SLOTS:
             const QMutexLocker locker(rig.httpClientMutex());
             held = true;
             portUsedWhileHeld.append(rig.isPortUsed(100));
-            sawTheHostWait =
-                spinUntil([&] {
-                    return returned || (log.containsLine(QtDebugMsg, entered) && isAsleep(host));
-                })
-                && !returned;
+            // Asleep twice, 20 ms apart: a moment's wait for the log's own lock is no wait here.
+            const auto waits = [&] {
+                if (!log.containsLine(QtDebugMsg, entered) || !isAsleep(host))
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return isAsleep(host);
+            };
+            sawTheHostWait = spinUntil([&] { return returned || waits(); }) && !returned;
             portUsedWhileHeld.append(rig.isPortUsed(100));
             released = true;
         });
