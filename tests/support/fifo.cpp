@@ -1,8 +1,10 @@
 #include "support/fifo.h"
 
 #include "platform/io/fileroot.h"
+#include "support/deadline.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -121,13 +123,34 @@ void putLink(const QString &path, const QString &target)
         qFatal("Cannot link %s to %s", qPrintable(path), qPrintable(target));
 }
 
-void putInstead(const QString &path, const QString &what, Fifo::Use use, std::optional<Fifo> &fifo)
+QString failureToRefuse(const QString &path, const QString &what, Fifo::Use use, const char *name,
+                        const std::function<bool()> &call)
 {
-    QFile::remove(kiv::rootedPath(path));
-    if (what == "FIFO")
-        fifo.emplace(path, use);
-    else
-        putLink(path, what);
+    // Started first: a FIFO lets a call that waits on it go a second after it is made.
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<Fifo> fifo;
+    if (!path.isEmpty()) {
+        QFile::remove(kiv::rootedPath(path));
+        if (what == "FIFO")
+            fifo.emplace(path, use);
+        else
+            putLink(path, what);
+    }
+
+    bool result = true;
+    {
+        const Deadline deadline(name);
+        result = call();
+    }
+
+    if (result)
+        return QString("%1 took %2 in place of a file").arg(name, what);
+    if (clock.elapsed() >= 1000)
+        return QString("%1 took %2 ms to refuse %3").arg(name).arg(clock.elapsed()).arg(what);
+    if (fifo && fifo->heldAReader())
+        return QString("%1 waited for a writer of the FIFO").arg(name);
+    return {};
 }
 
 } // namespace test

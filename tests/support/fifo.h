@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -49,8 +50,11 @@ private:
 /// A symbolic link to \a target at the head unit's fixed \a path.
 void putLink(const QString &path, const QString &target);
 
-/// Puts \a what in place of the file at \a path: for "FIFO" a FIFO of the \a use, held in
-/// \a fifo, else a link to the path \a what.
-void putInstead(const QString &path, const QString &what, Fifo::Use use, std::optional<Fifo> &fifo);
+/// Calls \a call, named \a name, with \a what in place of the file at \a path: for "FIFO" a FIFO
+/// of the \a use, else a link to the path \a what; with no \a path the call is to find \a what
+/// itself. Says what went wrong: empty when the call refused, returning false, within a second,
+/// and no FIFO waited for it. A call that does not return within 5 s ends the program.
+QString failureToRefuse(const QString &path, const QString &what, Fifo::Use use, const char *name,
+                        const std::function<bool()> &call);
 
 } // namespace test

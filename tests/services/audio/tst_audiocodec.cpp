@@ -11,8 +11,6 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
-#include <optional>
-
 using namespace test;
 
 namespace {
@@ -169,24 +167,12 @@ private Q_SLOTS:
         QFETCH(QString, what);
         Rig rig;
         sim::writeFile("/in.mp3", sim::Tone().toMp3());
-        // Started first: a FIFO lets a call that waits on it go a second after it is made.
-        QElapsedTimer clock;
-        clock.start();
-        std::optional<Fifo> fifo;
         if (path.isEmpty())
             rig.in = what;
-        else
-            putInstead(path, what, path == "/in.mp3" ? Fifo::Input : Fifo::Output, fifo);
 
-        bool converted = true;
-        {
-            const Deadline deadline("AudioCodec::convert");
-            converted = rig.convert();
-        }
-
-        QVERIFY(!converted);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(printed(clock.elapsed())));
-        QVERIFY(!fifo || !fifo->heldAReader());
+        QCOMPARE(failureToRefuse(path, what, path == "/in.mp3" ? Fifo::Input : Fifo::Output,
+                                 "AudioCodec::convert", [&] { return rig.convert(); }),
+                 QString());
         QCOMPARE(rig.log.text(), "");
     }
 

@@ -1,19 +1,16 @@
 #include "platform/io/fileroot.h"
 #include "services/audio/speexcodec.h"
 #include "simulator/audio/tone.h"
-#include "support/deadline.h"
 #include "support/fifo.h"
 #include "support/fulldisk.h"
 #include "support/kivtest.h"
 #include "support/waveform.h"
 
-#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <speex/speex.h>
 
 #include <cstdlib>
-#include <optional>
 
 using namespace test;
 
@@ -199,24 +196,12 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         Rig rig;
         sim::writeFile("/in.pcm", narrowbandTone(100));
-        // Started first: a FIFO lets a call that waits on it go a second after it is made.
-        QElapsedTimer clock;
-        clock.start();
-        std::optional<Fifo> fifo;
         if (path.isEmpty())
             rig.in = what;
-        else
-            putInstead(path, what, path == "/in.pcm" ? Fifo::Input : Fifo::Output, fifo);
 
-        bool encoded = true;
-        {
-            const Deadline deadline("SpeexCodec::encodeFile");
-            encoded = rig.encode();
-        }
-
-        QVERIFY(!encoded);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(printed(clock.elapsed())));
-        QVERIFY(!fifo || !fifo->heldAReader());
+        QCOMPARE(failureToRefuse(path, what, path == "/in.pcm" ? Fifo::Input : Fifo::Output,
+                                 "SpeexCodec::encodeFile", [&] { return rig.encode(); }),
+                 QString());
         const QString line = "static bool SpeexCodec::encodeFile(const QString&, const QString&, "
                              "EncoderConfig&) "
                              + warning.arg(path == "/out.spx" ? rig.out : rig.in);
